@@ -1,0 +1,18 @@
+// Kadrelo: stop the hidden stopwatch at exactly three seconds.
+#include "desktop.h"
+#include "program.h"
+#include "version.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromUtf8(kadrelo::productName));
+    QApplication::setApplicationVersion(QString::fromUtf8(kadrelo::displayVersion));
+
+    kadrelo::ui::QtDesktop desktop;
+    kadrelo::ui::Program program(desktop);
+    program.start();
+    return QApplication::exec();
+}

@@ -1,0 +1,28 @@
+// What the windows ask of the desktop beyond their own widgets: notices, the
+// beep, and quitting. Tests put a fake in its place.
+#pragma once
+
+#include "notice.h"
+
+namespace kadrelo::ui {
+
+class Desktop : public Notifier
+{
+public:
+    // The system's default sound.
+    virtual void beep() = 0;
+    // Leaves the program's event loop; the windows are gone by then.
+    virtual void quit() = 0;
+};
+
+// The real thing: message boxes modal to the whole program, QApplication's
+// beep, and QCoreApplication's exit.
+class QtDesktop final : public Desktop
+{
+public:
+    void show(const Notice& notice) override;
+    void beep() override;
+    void quit() override;
+};
+
+} // namespace kadrelo::ui

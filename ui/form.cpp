@@ -1,0 +1,83 @@
+// Load, show, hide, enable and unload of a window.
+#include "form.h"
+
+#include "widgetlayer.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+namespace kadrelo::ui {
+
+void Form::load()
+{
+    if (isLoaded()) {
+        return;
+    }
+    window_ = createWindow();
+    window_->installEventFilter(this);
+    onLoad();
+}
+
+void Form::show()
+{
+    load();
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void Form::hide()
+{
+    if (isLoaded()) {
+        window_->hide();
+    }
+}
+
+void Form::setEnabled(bool enabled)
+{
+    if (isLoaded()) {
+        window_->setEnabled(enabled);
+    }
+}
+
+void Form::unload()
+{
+    if (!isLoaded()) {
+        return;
+    }
+    QWidget* window = window_;
+    window_ = nullptr;
+    discardControls();
+    window->removeEventFilter(this);
+    window->hide();
+    // The window may be in the middle of delivering the very click that unloads
+    // it, so it is deleted once control is back in the event loop. Until then it
+    // must not reach this form any more, and its timers stop now.
+    const auto timers = window->findChildren<IntervalTimer*>();
+    for (IntervalTimer* timer : timers) {
+        timer->setInterval(0);
+    }
+    const auto children = window->findChildren<QObject*>();
+    for (QObject* child : children) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+    }
+    window->deleteLater();
+    emit unloaded();
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::Close) {
+        event->ignore();
+        // A disabled window, or one behind a notice, takes no input: its close box
+        // does nothing, as its buttons do nothing.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (window_->isEnabled() && (modal == nullptr || modal == window_)) {
+            closeRequested();
+        }
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace kadrelo::ui

@@ -1,0 +1,52 @@
+// A window that is loaded and unloaded as a whole. Unloading discards its
+// controls, which come back from the layout at the next load; the variables of
+// the class that derives from Form live on until the program ends.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace kadrelo::ui {
+
+class Form : public QObject
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] bool isLoaded() const { return window_ != nullptr; }
+    // The top-level widget while loaded, null otherwise.
+    [[nodiscard]] QWidget* window() const { return window_; }
+
+    // Creates the window and its controls from the layout, then runs Load.
+    void load();
+    // Modeless; loads first if needed. A window already shown only comes to the front.
+    void show();
+    // Invisible but still loaded.
+    void hide();
+    // A disabled window and its menus take no mouse or keyboard input.
+    void setEnabled(bool enabled);
+    // Closes the window and discards its controls; their timers end with them.
+    void unload();
+
+signals:
+    void unloaded();
+
+protected:
+    using QObject::QObject;
+
+    // Builds the window and every control from the layout and returns the window.
+    virtual QWidget* createWindow() = 0;
+    // Forgets the pointers to the controls of the window being discarded.
+    virtual void discardControls() = 0;
+    // The window's Load event.
+    virtual void onLoad() {}
+    // The close box or the window manager asks the window to close.
+    virtual void closeRequested() { unload(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace kadrelo::ui

@@ -1,0 +1,64 @@
+// The instructions window's layout and event handlers.
+#include "form2.h"
+
+#include "about.h"
+#include "program.h"
+#include "widgetlayer.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace kadrelo::ui {
+
+struct Form2::Controls
+{
+    QLabel* label1 = nullptr;
+    QPushButton* command1 = nullptr;
+};
+
+Form2::Form2(Program& program) : program_(program) {}
+
+Form2::~Form2() = default;
+
+QWidget* Form2::createWindow()
+{
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setObjectName("Form2");
+    window->setWindowTitle(QString::fromUtf8("操作方法"));
+    window->setWindowIcon(programIcon());
+    fixClientSize(window, 5535, 3015);
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    window->setPalette(palette);
+
+    c_ = std::make_unique<Controls>();
+    c_->label1 = makeLabel(window, "Label1", "", {0, 0, 5415, 2535}, Qt::AlignHCenter | Qt::AlignTop);
+    c_->label1->setFont(layoutFont(roundedFace, 20.25));
+    c_->label1->setWordWrap(true);
+    c_->command1 = makeButton(window, "Command1", "閉じる", {2160, 2640, 1215, 375});
+    c_->command1->setFocus();
+
+    connect(c_->command1, &QPushButton::clicked, this, &Form2::command1Click);
+
+    placeOnScreen(window, 2940, 5625);
+    return window;
+}
+
+void Form2::discardControls()
+{
+    c_.reset();
+}
+
+void Form2::onLoad()
+{
+    c_->label1->setText(instructionsText());
+    program_.desktop().beep();
+}
+
+void Form2::command1Click()
+{
+    unload();
+}
+
+} // namespace kadrelo::ui

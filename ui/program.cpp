@@ -1,0 +1,46 @@
+// Start-up and the end of the program.
+#include "program.h"
+
+#include "widgetlayer.h"
+
+#include <QGuiApplication>
+
+namespace kadrelo::ui {
+
+Program::Program(Desktop& desktop)
+    : desktop_(desktop), form1_(*this), form2_(*this), form3_(*this)
+{
+    installJapaneseFonts();
+    // The program decides when it ends: a hidden window is still loaded.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    for (Form* form : {static_cast<Form*>(&form1_), static_cast<Form*>(&form2_),
+                       static_cast<Form*>(&form3_)}) {
+        connect(form, &Form::unloaded, this, &Program::formUnloaded);
+    }
+}
+
+void Program::start()
+{
+    form1_.show();
+}
+
+void Program::end()
+{
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    form1_.unload();
+    form2_.unload();
+    form3_.unload();
+    desktop_.quit();
+}
+
+void Program::formUnloaded()
+{
+    if (!form1_.isLoaded() && !form2_.isLoaded() && !form3_.isLoaded()) {
+        end();
+    }
+}
+
+} // namespace kadrelo::ui

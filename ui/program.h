@@ -1,0 +1,41 @@
+// The program: its three windows, the desktop they share, and the rule that it
+// ends when End runs or when no window is left loaded.
+#pragma once
+
+#include "desktop.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+
+#include <QObject>
+
+namespace kadrelo::ui {
+
+class Program final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Program(Desktop& desktop);
+
+    [[nodiscard]] Desktop& desktop() { return desktop_; }
+    [[nodiscard]] Form1& form1() { return form1_; }
+    [[nodiscard]] Form2& form2() { return form2_; }
+    [[nodiscard]] Form3& form3() { return form3_; }
+
+    // Loads and shows the main window.
+    void start();
+    // End: closes every window at once and quits; no further event runs.
+    void end();
+    [[nodiscard]] bool hasEnded() const { return ended_; }
+
+private:
+    void formUnloaded();
+
+    Desktop& desktop_;
+    Form1 form1_;
+    Form2 form2_;
+    Form3 form3_;
+    bool ended_ = false;
+};
+
+} // namespace kadrelo::ui

@@ -1,0 +1,106 @@
+// The thin layer between the windows and Qt Widgets: twips, the interval
+// timer, the time label as the stopwatch sees it, and the Japanese faces.
+#pragma once
+
+#include "stopwatch.h"
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <string_view>
+
+class QFont;
+class QIcon;
+class QPushButton;
+class QLabel;
+class QWidget;
+
+namespace kadrelo::ui {
+
+// Layouts are measured in twips, 1/1440 inch; 15 twips make one logical pixel
+// at 96 dots per inch, and Qt's high-DPI scaling takes it from there.
+constexpr int twipsPerPixel = 15;
+
+struct Twips
+{
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+[[nodiscard]] constexpr int pixels(int twips) { return twips / twipsPerPixel; }
+[[nodiscard]] QRect pixels(const Twips& twips);
+[[nodiscard]] QSize clientSize(int widthTwips, int heightTwips);
+
+// Puts a window's frame at a place measured from the top left of its screen.
+void placeOnScreen(QWidget* window, int leftTwips, int topTwips);
+
+// Fixes a top-level widget's client size so that the user cannot resize it.
+void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
+
+[[nodiscard]] QString text(std::string_view utf8);
+
+// The faces the layouts name, with the character set they ask for left to the
+// substitutes: both carry Japanese.
+inline constexpr const char* gothicFace = "ＭＳ Ｐゴシック";
+inline constexpr const char* roundedFace = "HG丸ｺﾞｼｯｸM-PRO";
+
+// Maps the named faces onto the Japanese fonts installed here and makes the
+// gothic face the program's default, so no caption shows as boxes.
+void installJapaneseFonts();
+
+[[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
+
+// The program icon, shown by every window.
+[[nodiscard]] QIcon programIcon();
+
+// Controls of a layout, named and placed as the layout gives them.
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at);
+QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const Twips& at,
+                  Qt::Alignment alignment);
+// A button drawn in the system's window colour rather than the button colour.
+void useWindowBackground(QPushButton* button);
+
+// A timer driven by its Interval: 0 raises no events; a non-zero interval
+// raises timer() every interval milliseconds, the first one interval
+// milliseconds after it was written. Writing a different non-zero interval
+// restarts the wait; writing the interval it already has changes nothing.
+// Events are scheduled precisely, so they do not drift.
+class IntervalTimer final : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IntervalTimer(QObject* parent);
+
+    [[nodiscard]] int interval() const { return interval_; }
+    void setInterval(int milliseconds);
+
+signals:
+    void timer();
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
+private:
+    int interval_ = 0;
+    int timerId_ = 0;
+};
+
+// A QLabel's caption as the stopwatch writes and reads it.
+class LabelCaption final : public TimeLabel
+{
+public:
+    explicit LabelCaption(QLabel* label) : label_(label) {}
+
+    void setCaption(const std::string& caption) override;
+    [[nodiscard]] std::string caption() const override;
+
+private:
+    QLabel* label_;
+};
+
+} // namespace kadrelo::ui
