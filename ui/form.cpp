@@ -8,6 +8,14 @@
 
 namespace kadrelo::ui {
 
+Form::~Form()
+{
+    if (window_) {
+        window_->removeEventFilter(this);
+        delete window_;
+    }
+}
+
 void Form::load()
 {
     if (isLoaded()) {

@@ -13,6 +13,8 @@ class Form : public QObject
 {
     Q_OBJECT
 public:
+    ~Form() override;
+
     [[nodiscard]] bool isLoaded() const { return window_ != nullptr; }
     // The top-level widget while loaded, null otherwise.
     [[nodiscard]] QWidget* window() const { return window_; }

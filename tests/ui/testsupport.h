@@ -1,0 +1,125 @@
+// Helpers for the window tests: a desktop that records instead of showing, and
+// short ways to reach and drive the controls by their names.
+#pragma once
+
+#include "desktop.h"
+#include "form.h"
+#include "widgetlayer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kadrelo::test {
+
+// Records notices, beeps and quits. A notice "returns" at once, after onNotice
+// has looked at the windows as they stand while it is up.
+class FakeDesktop final : public ui::Desktop
+{
+public:
+    struct Shown
+    {
+        QString prompt;
+        QString title;
+        NoticeStyle style;
+    };
+
+    void show(const Notice& notice) override
+    {
+        notices.push_back({ui::text(notice.prompt), ui::text(notice.title), notice.style});
+        if (onNotice) {
+            onNotice();
+        }
+    }
+    void beep() override { ++beeps; }
+    void quit() override { ++quits; }
+
+    std::vector<Shown> notices;
+    int beeps = 0;
+    int quits = 0;
+    std::function<void()> onNotice;
+};
+
+template <class T> T* control(const ui::Form& form, const char* name)
+{
+    if (!form.isLoaded()) {
+        return nullptr;
+    }
+    return form.window()->findChild<T*>(QString::fromLatin1(name));
+}
+
+inline QPushButton* button(const ui::Form& form, const char* name)
+{
+    return control<QPushButton>(form, name);
+}
+
+inline QString caption(const ui::Form& form, const char* labelName)
+{
+    return control<QLabel>(form, labelName)->text();
+}
+
+// A mouse click as the player makes it: a disabled button gives no Click.
+inline void click(const ui::Form& form, const char* buttonName)
+{
+    QTest::mouseClick(button(form, buttonName), Qt::LeftButton);
+}
+
+inline void choose(const ui::Form& form, const char* itemName)
+{
+    control<QAction>(form, itemName)->trigger();
+}
+
+inline int interval(const ui::Form& form)
+{
+    return control<ui::IntervalTimer>(form, "Timer1")->interval();
+}
+
+// Delivers n events of the window's running timer without waiting for them.
+inline bool tick(const ui::Form& form, int n = 1)
+{
+    auto* timer = control<ui::IntervalTimer>(form, "Timer1");
+    if (timer->interval() == 0) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        Q_EMIT timer->timer();
+    }
+    return true;
+}
+
+// "T" or "F" for each named button, in the order given.
+inline QString enabledStates(const ui::Form& form, const QStringList& buttonNames)
+{
+    QString states;
+    for (const QString& name : buttonNames) {
+        states += button(form, name.toLatin1().constData())->isEnabled() ? u'T' : u'F';
+    }
+    return states;
+}
+
+inline QStringList listItems(const ui::Form& form)
+{
+    QStringList items;
+    auto* list = control<QListWidget>(form, "List1");
+    for (int row = 0; row < list->count(); ++row) {
+        items << list->item(row)->text();
+    }
+    return items;
+}
+
+// Windows unloaded during a test are deleted once deferred deletes run.
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace kadrelo::test

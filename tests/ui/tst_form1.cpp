@@ -1,0 +1,398 @@
+// The main window: layout, button states, the game, and the menu commands that
+// differ from their buttons.
+#include "program.h"
+#include "testsupport.h"
+
+#include <QFontInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::caption;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+using kadrelo::test::control;
+using kadrelo::test::enabledStates;
+using kadrelo::test::interval;
+using kadrelo::test::listItems;
+using kadrelo::test::tick;
+
+namespace {
+
+const QStringList allButtons{"Command1", "Command2", "Command3", "Command4", "Command5"};
+
+const QString congratulation = QString::fromUtf8("いいですねー！！");
+const QString nearMiss = QString::fromUtf8("あーおしい・・・");
+
+// Plays steps on the window: a button name clicks it, "menu:name" chooses a
+// menu item, "tick:n" delivers n events of the running timer.
+bool play(const ui::Form& form, const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        if (step.startsWith(u"menu:")) {
+            choose(form, step.mid(5).toLatin1().constData());
+        } else if (step.startsWith(u"tick:")) {
+            if (!tick(form, step.mid(5).toInt())) {
+                return false;
+            }
+        } else {
+            click(form, step.toLatin1().constData());
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        desktop = std::make_unique<test::FakeDesktop>();
+        program = std::make_unique<ui::Program>(*desktop);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(form().window()));
+    }
+
+    void cleanup()
+    {
+        program.reset();
+        desktop.reset();
+        test::flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // The Load event readies the game; the list has the focus.
+    void loadReadiesStartWithListFocused()
+    {
+        QCOMPARE(enabledStates(form(), allButtons), QString("TFFTT"));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form(), "List1"));
+        QCOMPARE(caption(form(), "Label1"), QString());
+        QCOMPARE(interval(form()), 0);
+    }
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("enabled"); // Command1 to Command5
+        QTest::addColumn<int>("interval");
+
+        QTest::newRow("Start") << QStringList{"Command1"} << "FTFTF" << 100;
+        QTest::newRow("Start, Stop") << QStringList{"Command1", "tick:4", "Command2"} << "FFTTF"
+                                     << 0;
+        QTest::newRow("Start, Stop, Again")
+            << QStringList{"Command1", "Command2", "Command3"} << "TFFTT" << 0;
+        QTest::newRow("disabled Stop and Again do nothing")
+            << QStringList{"Command2", "Command3"} << "TFFTT" << 0;
+        QTest::newRow("disabled Start does nothing while running")
+            << QStringList{"Command1", "Command1", "Command3"} << "FTFTF" << 100;
+        QTest::newRow("menu Start keeps Training")
+            << QStringList{"menu:start"} << "FTFTT" << 98;
+        QTest::newRow("menu Start while running") << QStringList{"Command1", "menu:start"}
+                                                  << "FTFTF" << 98;
+        QTest::newRow("menu Stop keeps Training")
+            << QStringList{"menu:start", "menu:stop"} << "FFTTT" << 0;
+        QTest::newRow("menu Stop before any Start") << QStringList{"menu:stop"} << "FFTTT" << 0;
+        QTest::newRow("menu Again keeps Training off")
+            << QStringList{"Command1", "Command2", "menu:mone"} << "TFFTF" << 0;
+        QTest::newRow("menu Again while running leaves the timer")
+            << QStringList{"Command1", "tick:12", "menu:mone"} << "TFFTF" << 100;
+        QTest::newRow("Clear list leaves the states")
+            << QStringList{"Command1", "Command4", "menu:clear"} << "FTFTF" << 100;
+    }
+
+    // The button cycle Ready, Running, Stopped, and what the menu items change.
+    void buttonStates()
+    {
+        QFETCH(QStringList, steps);
+        QVERIFY(play(form(), steps));
+        QTEST(enabledStates(form(), allButtons), "enabled");
+        QTEST(interval(form()), "interval");
+    }
+
+    void stopJudgesTheTime_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("prompt"); // empty: no notice
+        QTest::addColumn<QString>("shown");
+
+        for (const char* stop : {"Command2", "menu:stop"}) {
+            const auto row = [stop](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", stop, name) << QString::fromLatin1(stop);
+            };
+            row("28 ticks") << 28 << QString() << "0:00:02:8";
+            row("29 ticks") << 29 << nearMiss << "0:00:02:9";
+            row("30 ticks") << 30 << congratulation << "0:00:03:0";
+            row("31 ticks") << 31 << nearMiss << "0:00:03:1";
+            row("32 ticks") << 32 << QString() << "0:00:03:2";
+            row("no tick") << 0 << QString() << "";
+            row("a minute and three seconds") << 630 << QString() << "1:00:03:0";
+        }
+    }
+
+    // Stop judges the label's time, and only then shows it in Text1.
+    void stopJudgesTheTime()
+    {
+        QFETCH(QString, stop);
+        QFETCH(int, ticks);
+        QFETCH(QString, prompt);
+        QFETCH(QString, shown);
+
+        QVERIFY(play(form(), {"Command1", "tick:" + QString::number(ticks)}));
+        QString text1WhileNoticeUp = "not asked";
+        desktop->onNotice = [&] { text1WhileNoticeUp = control<QLineEdit>(form(), "Text1")->text(); };
+        QVERIFY(play(form(), {stop}));
+
+        if (prompt.isEmpty()) {
+            QVERIFY(desktop->notices.empty());
+        } else {
+            QCOMPARE(desktop->notices.size(), 1U);
+            QCOMPARE(desktop->notices[0].prompt, prompt);
+            QCOMPARE(text1WhileNoticeUp, QString());
+        }
+        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), shown);
+        QCOMPARE(caption(form(), "Label1"), shown);
+    }
+
+    // The congratulation has its own title and the information icon; the near
+    // miss the critical icon.
+    void noticesCarryTitleAndIcon()
+    {
+        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "Command3", "Command1",
+                              "tick:31", "Command2"}));
+        QCOMPARE(desktop->notices.size(), 2U);
+        QCOMPARE(desktop->notices[0].title, QString::fromUtf8("おめでとうございます"));
+        QCOMPARE(desktop->notices[0].style, NoticeStyle::Information);
+        QCOMPARE(desktop->notices[1].title, QString::fromUtf8("ざんねんでした"));
+        QCOMPARE(desktop->notices[1].style, NoticeStyle::Critical);
+    }
+
+    // Again files each time at the top: the newest is first, and nothing is dropped.
+    void againFilesNewestFirst()
+    {
+        QStringList expected;
+        for (int game = 1; game <= 12; ++game) {
+            QVERIFY(play(form(), {"Command1", "tick:" + QString::number(game), "Command2",
+                                  "Command3"}));
+            expected.prepend(QString::fromStdString(timeText(0, game)));
+        }
+        QCOMPARE(listItems(form()), expected);
+        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString());
+        QCOMPARE(caption(form(), "Label1"), QString());
+    }
+
+    void menuVariants_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("list");
+
+        QTest::newRow("menu Start after Stop resumes the held count")
+            << QStringList{"Command1", "tick:15", "Command2", "menu:start", "tick:1"}
+            << "0:00:01:6" << QStringList{};
+        QTest::newRow("menu Start while running keeps counting")
+            << QStringList{"Command1", "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
+            << QStringList{};
+        QTest::newRow("menu Again while running starts again from one tenth")
+            << QStringList{"Command1", "tick:12", "menu:mone", "tick:1"} << "0:00:00:1"
+            << QStringList{""};
+        QTest::newRow("menu Again before any Stop files an empty line")
+            << QStringList{"menu:mone"} << "" << QStringList{""};
+        QTest::newRow("menu Again twice files the same time twice")
+            << QStringList{"Command1", "tick:29", "Command2", "menu:mone", "menu:mone"} << ""
+            << QStringList{"0:00:02:9", "0:00:02:9"};
+        QTest::newRow("menu Stop before any Start files an empty line")
+            << QStringList{"menu:stop", "Command3"} << "" << QStringList{""};
+    }
+
+    // The menu commands run their own sequences, whatever the buttons show.
+    void menuVariants()
+    {
+        QFETCH(QStringList, steps);
+        QVERIFY(play(form(), steps));
+        QTEST(caption(form(), "Label1"), "label");
+        QTEST(listItems(form()), "list");
+    }
+
+    // Stop chosen again from the menu judges the same time again.
+    void menuStopAgainJudgesTheSameTimeAgain()
+    {
+        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "menu:stop"}));
+        QCOMPARE(desktop->notices.size(), 2U);
+        QCOMPARE(desktop->notices[1].prompt, congratulation);
+        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString("0:00:03:0"));
+    }
+
+    // Clear list, by button or menu, empties Text1 and List1 and nothing else.
+    void clearListLeavesButtonsAndStopwatch_data()
+    {
+        QTest::addColumn<QString>("clear");
+        QTest::newRow("button") << "Command4";
+        QTest::newRow("menu") << "menu:clear";
+    }
+
+    void clearListLeavesButtonsAndStopwatch()
+    {
+        QFETCH(QString, clear);
+        QVERIFY(play(form(), {"Command1", "tick:7", "Command2", "Command3", "Command1", "tick:3",
+                              "Command2"}));
+        QVERIFY(play(form(), {clear}));
+        QCOMPARE(listItems(form()), QStringList{});
+        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString());
+        QCOMPARE(enabledStates(form(), allButtons), QString("FFTTF"));
+        QVERIFY(play(form(), {"menu:start", "tick:1"}));
+        QCOMPARE(caption(form(), "Label1"), QString("0:00:00:4"));
+    }
+
+    // The time label lies below the fixed client area at every moment of a game.
+    void timeLabelIsNeverInView()
+    {
+        auto* window = qobject_cast<QMainWindow*>(form().window());
+        QWidget* client = window->centralWidget();
+        auto* label1 = control<QLabel>(form(), "Label1");
+        QCOMPARE(client->size(), QSize(340, 178));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        for (const QStringList& steps : {QStringList{"Command1", "tick:30"},
+                                         QStringList{"Command2"}, QStringList{"Command3"}}) {
+            QVERIFY(play(form(), steps));
+            QCOMPARE(label1->parentWidget(), client);
+            QVERIFY(!client->rect().intersects(label1->geometry()));
+            QVERIFY(label1->visibleRegion().isEmpty());
+        }
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("face");
+
+        const QString gothic = "IPAPGothic";
+        const QString rounded = "MotoyaLMaru";
+        QTest::newRow("Command1") << "Command1" << "スタート" << QRect(24, 8, 105, 25) << gothic;
+        QTest::newRow("Command2") << "Command2" << "ストップ" << QRect(24, 48, 105, 25) << gothic;
+        QTest::newRow("Command3") << "Command3" << "もう一度" << QRect(24, 88, 105, 25) << gothic;
+        QTest::newRow("Command5") << "Command5" << "トレーニング" << QRect(24, 128, 105, 25)
+                                  << gothic;
+        QTest::newRow("Command4") << "Command4" << "リストクリア" << QRect(192, 128, 97, 25)
+                                  << gothic;
+        QTest::newRow("Label3") << "Label3" << "ただいまのタイム" << QRect(160, 16, 105, 17)
+                                << gothic;
+        QTest::newRow("Text1") << "Text1" << "" << QRect(152, 32, 137, 33) << gothic;
+        QTest::newRow("Label2") << "Label2" << "今回の今までのタイム" << QRect(160, 72, 121, 17)
+                                << gothic;
+        QTest::newRow("List1") << "List1" << "" << QRect(152, 88, 137, 40) << gothic;
+        QTest::newRow("Label1") << "Label1" << "" << QRect(152, 208, 121, 25) << rounded;
+        QTest::newRow("Label4") << "Label4" << "最大化しないでください" << QRect(136, 240, 121, 17)
+                                << gothic;
+    }
+
+    // Every control where the layout puts it, with its caption, in an installed
+    // Japanese face.
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        auto* widget = control<QWidget>(form(), name.toLatin1().constData());
+        QVERIFY(widget);
+        QTEST(widget->geometry(), "geometry");
+        QTEST(QFontInfo(widget->font()).family(), "face");
+        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
+            QCOMPARE(pushButton->text(), text);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(label->text(), text);
+        }
+    }
+
+    // The caption, the two menus and their items in order, with no shortcut or
+    // access key anywhere.
+    void menuBarMatchesTheLayout()
+    {
+        QCOMPARE(form().window()->windowTitle(), QString("Kadrelo-ぴったし3秒当てましょう-"));
+        QMenuBar* bar = qobject_cast<QMainWindow*>(form().window())->menuBar();
+        QStringList seen;
+        for (QAction* top : bar->actions()) {
+            seen << top->menu()->objectName() + "=" + top->text();
+            for (QAction* item : top->menu()->actions()) {
+                seen << item->objectName() + "=" + (item->isSeparator() ? "-" : item->text());
+                QVERIFY(item->shortcut().isEmpty());
+                QVERIFY(!item->text().contains(u'&'));
+                QVERIFY(!item->isCheckable());
+            }
+        }
+        QCOMPARE(seen, (QStringList{"menu=メニュー", "start=スタート", "stop=ストップ",
+                                    "mone=もう一度", "clear=リストクリア", "line=-",
+                                    "practice=トレーニング", "end=終了", "help=ヘルプ",
+                                    "use=操作方法", "l=-", "ver=バージョン情報"}));
+    }
+
+    // Tab runs List1, Again, Start, Stop, Text1, Clear list, Training; disabled
+    // buttons are passed over.
+    void tabOrderFollowsTheLayout()
+    {
+        const QStringList focusable{"List1", "Command3", "Command1", "Command2",
+                                    "Text1", "Command4", "Command5"};
+        QWidget* first = control<QWidget>(form(), "List1");
+        QStringList order{first->objectName()};
+        for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
+            if (focusable.contains(w->objectName())) {
+                order << w->objectName();
+            }
+        }
+        QCOMPARE(order, focusable);
+
+        QCOMPARE(QApplication::focusWidget(), first);
+        QStringList reached;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, (QStringList{"Command1", "Text1", "Command4", "Command5"}));
+    }
+
+    // Exit closes every window at once and quits.
+    void exitEndsTheProgram()
+    {
+        QVERIFY(play(form(), {"Command1", "tick:3", "menu:end"}));
+        QVERIFY(!form().isLoaded());
+        QCOMPARE(desktop->quits, 1);
+    }
+
+    // The close box unloads the window; with no other window the program ends.
+    void closingTheOnlyWindowEndsTheProgram()
+    {
+        form().window()->close();
+        QVERIFY(!form().isLoaded());
+        QCOMPARE(desktop->quits, 1);
+    }
+
+    // The real timer ticks on its own, and Stop holds the count where it was.
+    void realTimerCountsAndStopHoldsTheCount()
+    {
+        click(form(), "Command1");
+        QTRY_COMPARE_WITH_TIMEOUT(caption(form(), "Label1"), QString("0:00:00:3"), 5000);
+        click(form(), "Command2");
+        const QString held = caption(form(), "Label1");
+        QTest::qWait(250);
+        QCOMPARE(caption(form(), "Label1"), held);
+        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), held);
+    }
+
+private:
+    [[nodiscard]] const ui::Form1& form() const { return program->form1(); }
+
+    std::unique_ptr<test::FakeDesktop> desktop;
+    std::unique_ptr<ui::Program> program;
+};
+
+QTEST_MAIN(TestForm1)
+#include "tst_form1.moc"

@@ -1,0 +1,137 @@
+// The real message boxes: modal to the whole program, with the title, text,
+// icon and single OK button of each notice.
+#include "program.h"
+#include "testsupport.h"
+
+#include <QMessageBox>
+#include <QTimer>
+
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+using kadrelo::test::control;
+using kadrelo::test::tick;
+
+namespace {
+
+// What the next message box showed while it was up.
+struct SeenBox
+{
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    QMessageBox::StandardButtons standardButtons;
+    Qt::WindowModality modality = Qt::NonModal;
+    QString text1; // the main window's Text1 while the box was up
+};
+
+// Waits for the next modal box, records it and presses its OK button.
+void dismissNextBox(SeenBox& seen, const ui::Form1& form1)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, &form1] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        seen.seen = true;
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.icon = box->icon();
+        seen.modality = box->windowModality();
+        seen.buttonCount = int(box->buttons().size());
+        seen.standardButtons = box->standardButtons();
+        if (auto* text1 = control<QLineEdit>(form1, "Text1")) {
+            seen.text1 = text1->text();
+        }
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+class TestNotice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        program = std::make_unique<ui::Program>(desktop);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+    }
+
+    void cleanup()
+    {
+        program.reset();
+        test::flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void stopShowsTheJudgement_data()
+    {
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("three seconds") << 30 << "おめでとうございます" << "いいですねー！！"
+                                       << int(QMessageBox::Information);
+        QTest::newRow("a tenth short") << 29 << "ざんねんでした" << "あーおしい・・・"
+                                       << int(QMessageBox::Critical);
+        QTest::newRow("a tenth over") << 31 << "ざんねんでした" << "あーおしい・・・"
+                                      << int(QMessageBox::Critical);
+    }
+
+    // Stop waits for the player to dismiss the box, and only then shows the time.
+    void stopShowsTheJudgement()
+    {
+        QFETCH(int, ticks);
+        const ui::Form1& form1 = program->form1();
+        click(form1, "Command1");
+        QVERIFY(tick(form1, ticks));
+        SeenBox seen;
+        dismissNextBox(seen, form1);
+        click(form1, "Command2");
+
+        QVERIFY(seen.seen);
+        QTEST(seen.title, "title");
+        QTEST(seen.text, "text");
+        QTEST(int(seen.icon), "icon");
+        QCOMPARE(seen.buttonCount, 1);
+        QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(seen.modality, Qt::ApplicationModal);
+        QCOMPARE(seen.text1, QString());
+        QCOMPARE(control<QLineEdit>(form1, "Text1")->text(),
+                 QString::fromStdString(timeText(0, ticks)));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A stop on any other time shows no box at all.
+    void stopOnAnotherTimeShowsNothing()
+    {
+        const ui::Form1& form1 = program->form1();
+        click(form1, "Command1");
+        QVERIFY(tick(form1, 32));
+        SeenBox seen;
+        dismissNextBox(seen, form1);
+        click(form1, "Command2");
+        QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), QString("0:00:03:2"));
+        QTest::qWait(50);
+        QVERIFY(!seen.seen);
+    }
+
+private:
+    ui::QtDesktop desktop;
+    std::unique_ptr<ui::Program> program;
+};
+
+QTEST_MAIN(TestNotice)
+#include "tst_notice.moc"
