@@ -1,0 +1,311 @@
+// The training window: its button states, the visible stopwatch that keeps its
+// count between visits, and the way back to the main window.
+#include "program.h"
+#include "testsupport.h"
+
+#include <QFontInfo>
+
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::caption;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+using kadrelo::test::control;
+using kadrelo::test::enabledStates;
+using kadrelo::test::interval;
+using kadrelo::test::tick;
+
+namespace {
+
+const QStringList trainingButtons{"Command1", "Command2", "Command3", "Command4"};
+
+} // namespace
+
+class TestForm3 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        desktop = std::make_unique<test::FakeDesktop>();
+        program = std::make_unique<ui::Program>(*desktop);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(form1().window()));
+    }
+
+    void cleanup()
+    {
+        program.reset();
+        desktop.reset();
+        test::flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void opening_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("form1Visible");
+        QTest::addColumn<bool>("form1Enabled");
+        QTest::newRow("Training button") << "Command5" << true << false;
+        QTest::newRow("Training menu item") << "practice" << false << true;
+    }
+
+    // The button keeps the main window in view but disabled, the menu item hides
+    // it; either way the training window opens with all four buttons enabled.
+    void opening()
+    {
+        QFETCH(QString, way);
+        openTraining(way);
+        QTEST(form1().window()->isVisible(), "form1Visible");
+        QTEST(form1().window()->isEnabled(), "form1Enabled");
+        QVERIFY(form3().window()->isVisible());
+        QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
+        QCOMPARE(caption(form3(), "Label1"), QString());
+        QCOMPARE(form3().window()->focusWidget(), control<QWidget>(form3(), "Command2"));
+    }
+
+    void buttonStates_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<int>("interval");
+        QTest::newRow("Start") << QStringList{"Command1"} << "FTFT" << 100;
+        QTest::newRow("Start, Stop") << QStringList{"Command1", "Command2"} << "FFTT" << 0;
+        QTest::newRow("Start, Stop, Reset")
+            << QStringList{"Command1", "Command2", "Command3"} << "TFFT" << 0;
+        QTest::newRow("Stop first") << QStringList{"Command2"} << "FFTT" << 0;
+        QTest::newRow("Reset first") << QStringList{"Command3"} << "TFFT" << 0;
+        QTest::newRow("disabled Start and Reset do nothing while running")
+            << QStringList{"Command1", "Command1", "Command3"} << "FTFT" << 100;
+    }
+
+    void buttonStates()
+    {
+        QFETCH(QStringList, steps);
+        openTraining("Command5");
+        for (const QString& step : steps) {
+            click(form3(), step.toLatin1().constData());
+        }
+        QTEST(enabledStates(form3(), trainingButtons), "enabled");
+        QTEST(interval(form3()), "interval");
+    }
+
+    // Stop right after opening captures the empty label: no notice, nothing shown.
+    void stopFirstShowsNoNotice()
+    {
+        openTraining("Command5");
+        click(form3(), "Command2");
+        QVERIFY(desktop->notices.empty());
+        QCOMPARE(caption(form3(), "Label1"), QString());
+    }
+
+    // The running time is in view, and the stopped time stays in view after the notice.
+    void stopAtThreeSecondsCongratulatesAndKeepsTheTime()
+    {
+        openTraining("Command5");
+        click(form3(), "Command1");
+        QVERIFY(tick(form3(), 30));
+        QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
+        click(form3(), "Command2");
+        QCOMPARE(desktop->notices.size(), 1U);
+        QCOMPARE(desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
+        QCOMPARE(desktop->notices[0].style, NoticeStyle::Information);
+        QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
+    }
+
+    // The count outlives the window: only Reset returns it to zero.
+    void countSurvivesEndTraining_data()
+    {
+        QTest::addColumn<QStringList>("firstVisit");
+        QTest::addColumn<QStringList>("secondVisit");
+        QTest::addColumn<QString>("firstTick");
+        QTest::newRow("Start again continues the kept count")
+            << QStringList{"Command1", "tick:15"} << QStringList{"Command1"} << "0:00:01:6";
+        QTest::newRow("Reset, then Start, begins at one tenth")
+            << QStringList{"Command1", "tick:29", "Command2"}
+            << QStringList{"Command3", "Command1"} << "0:00:00:1";
+    }
+
+    void countSurvivesEndTraining()
+    {
+        QFETCH(QStringList, firstVisit);
+        QFETCH(QStringList, secondVisit);
+        openTraining("Command5");
+        playOnTraining(firstVisit);
+        click(form3(), "Command4");
+        test::flushDeletes();
+
+        openTraining("Command5");
+        QCOMPARE(caption(form3(), "Label1"), QString());
+        QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
+        playOnTraining(secondVisit);
+        QVERIFY(tick(form3()));
+        QTEST(caption(form3(), "Label1"), "firstTick");
+    }
+
+    void leaving_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("byCloseRequest");
+        QTest::newRow("button, End training") << "Command5" << false;
+        QTest::newRow("menu item, End training") << "practice" << false;
+        QTest::newRow("button, close request") << "Command5" << true;
+        QTest::newRow("menu item, close request") << "practice" << true;
+    }
+
+    // End training, or a window manager's close request, works while the
+    // training stopwatch runs, ends its timer, and leaves the main window shown
+    // and enabled.
+    void leaving()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, byCloseRequest);
+        openTraining(way);
+        click(form3(), "Command1");
+        QVERIFY(tick(form3(), 4));
+        QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(form3(), "Timer1");
+        if (byCloseRequest) {
+            form3().window()->close();
+        } else {
+            click(form3(), "Command4");
+        }
+        QVERIFY(!form3().isLoaded());
+        QVERIFY(form1().window()->isVisible());
+        QVERIFY(form1().window()->isEnabled());
+        QCOMPARE(desktop->quits, 0);
+        QVERIFY(timer.isNull() || timer->interval() == 0);
+        test::flushDeletes();
+        QVERIFY(timer.isNull());
+    }
+
+    // The main window cannot be closed while it waits, disabled, for training to end.
+    void disabledMainWindowIgnoresItsCloseBox()
+    {
+        openTraining("Command5");
+        form1().window()->close();
+        QVERIFY(form1().isLoaded());
+        QCOMPARE(desktop->quits, 0);
+        click(form3(), "Command4");
+        QVERIFY(form1().window()->isEnabled());
+    }
+
+    // A stopwatch running on the main window keeps counting while it is hidden.
+    void mainStopwatchRunsOnDuringTraining()
+    {
+        click(form1(), "Command1");
+        QVERIFY(tick(form1(), 10));
+        choose(form1(), "practice");
+        QVERIFY(!form1().window()->isVisible());
+        QVERIFY(tick(form1(), 20));
+        click(form3(), "Command4");
+        QCOMPARE(caption(form1(), "Label1"), QString("0:00:03:0"));
+        click(form1(), "Command2");
+        QCOMPARE(desktop->notices.size(), 1U);
+    }
+
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("Command1") << "Command1" << "スタート" << QRect(16, 8, 105, 25)
+                                  << "IPAPGothic";
+        QTest::newRow("Command2") << "Command2" << "ストップ" << QRect(16, 40, 105, 25)
+                                  << "IPAPGothic";
+        QTest::newRow("Command3") << "Command3" << "リセット" << QRect(16, 72, 105, 25)
+                                  << "IPAPGothic";
+        QTest::newRow("Command4") << "Command4" << "トレーニング終了" << QRect(136, 80, 137, 17)
+                                  << "IPAPGothic";
+        QTest::newRow("Label2") << "Label2" << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
+        QTest::newRow("Label1") << "Label1" << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
+    }
+
+    // The training window's controls where the layout puts them, all in view.
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        openTraining("Command5");
+        QCOMPARE(form3().window()->windowTitle(), QString("トレーニング"));
+        QCOMPARE(form3().window()->size(), QSize(313, 103));
+        auto* widget = control<QWidget>(form3(), name.toLatin1().constData());
+        QTEST(widget->geometry(), "geometry");
+        QTEST(QFontInfo(widget->font()).family(), "face");
+        QVERIFY(form3().window()->rect().contains(widget->geometry()));
+        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
+            QCOMPARE(pushButton->text(), text);
+        } else {
+            QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
+        }
+    }
+
+    // No minimise, maximise or close button, and no system menu.
+    void windowHasNoControlBox()
+    {
+        openTraining("Command5");
+        const Qt::WindowFlags flags = form3().window()->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form3().window()->minimumSize(), form3().window()->maximumSize());
+    }
+
+    // Tab runs Stop, Start, Reset, End training.
+    void tabOrderFollowsTheLayout()
+    {
+        openTraining("Command5");
+        QStringList reached{QApplication::focusWidget()->objectName()};
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached,
+                 (QStringList{"Command2", "Command1", "Command3", "Command4", "Command2"}));
+    }
+
+    // The real timer runs the visible label.
+    void realTimerCountsInView()
+    {
+        openTraining("Command5");
+        click(form3(), "Command1");
+        QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), "Label1"), QString("0:00:00:2"), 5000);
+        click(form3(), "Command2");
+    }
+
+private:
+    void openTraining(const QString& way)
+    {
+        if (way == "practice") {
+            choose(form1(), "practice");
+        } else {
+            click(form1(), way.toLatin1().constData());
+        }
+        QVERIFY(form3().isLoaded());
+        QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
+        QApplication::setActiveWindow(form3().window());
+    }
+
+    void playOnTraining(const QStringList& steps)
+    {
+        for (const QString& step : steps) {
+            if (step.startsWith(u"tick:")) {
+                QVERIFY(tick(form3(), step.mid(5).toInt()));
+            } else {
+                click(form3(), step.toLatin1().constData());
+            }
+        }
+    }
+
+    [[nodiscard]] const ui::Form1& form1() const { return program->form1(); }
+    [[nodiscard]] const ui::Form3& form3() const { return program->form3(); }
+
+    std::unique_ptr<test::FakeDesktop> desktop;
+    std::unique_ptr<ui::Program> program;
+};
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"
