@@ -7,7 +7,8 @@ namespace kadrelo::ui {
 
 namespace {
 
-constexpr const char* credit = "Kadrelo プロジェクト";
+// Short enough to fit the instructions window after its indent at 20.25 pt.
+constexpr const char* credit = "Kadrelo制作";
 
 // Leading spaces are part of the design: ideographic spaces (U+3000) and plain
 // spaces (U+0020) are kept apart on purpose.

@@ -40,13 +40,20 @@ public:
             onNotice();
         }
     }
-    void beep() override { ++beeps; }
+    void beep() override
+    {
+        ++beeps;
+        if (onBeep) {
+            onBeep();
+        }
+    }
     void quit() override { ++quits; }
 
     std::vector<Shown> notices;
     int beeps = 0;
     int quits = 0;
     std::function<void()> onNotice;
+    std::function<void()> onBeep;
 };
 
 template <class T> T* control(const ui::Form& form, const char* name)

@@ -128,6 +128,22 @@ private Q_SLOTS:
         QVERIFY(!seen.seen);
     }
 
+    // The About message is a real information box too; ver returns once it is
+    // dismissed.
+    void aboutIsAnInformationBox()
+    {
+        SeenBox seen;
+        dismissNextBox(seen, program->form1());
+        choose(program->form1(), "ver");
+        QVERIFY(seen.seen);
+        QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
+        QCOMPARE(seen.icon, QMessageBox::Information);
+        QCOMPARE(seen.buttonCount, 1);
+        QCOMPARE(seen.text.split(u'\n').size(), 3);
+        QVERIFY(seen.text.contains(u"\n     \u3000\u3000\u3000    ver1.01\n"));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
 private:
     ui::QtDesktop desktop;
     std::unique_ptr<ui::Program> program;

@@ -1,0 +1,202 @@
+// The instructions window, the About message, and when the program ends.
+#include "program.h"
+#include "testsupport.h"
+
+#include <QFontInfo>
+
+#include <algorithm>
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::caption;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+using kadrelo::test::control;
+
+namespace {
+
+const QString ideographicSpace = QString(QChar(0x3000));
+
+QString repeated(const QString& piece, int times)
+{
+    return piece.repeated(times);
+}
+
+} // namespace
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        desktop = std::make_unique<test::FakeDesktop>();
+        program = std::make_unique<ui::Program>(*desktop);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(form1().window()));
+    }
+
+    void cleanup()
+    {
+        program.reset();
+        desktop.reset();
+        test::flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // Four lines on how to play, then seven ideographic spaces and the credit.
+    void instructionsTextIsExact()
+    {
+        choose(form1(), "use");
+        const QStringList lines = caption(form2(), "Label1").split(u'\n');
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QString::fromUtf8("スタートを押し3秒たったら"));
+        QCOMPARE(lines[1], QString::fromUtf8("ストップを押してください"));
+        QCOMPARE(lines[2], QString::fromUtf8("トレーニングモードで3秒の感覚に慣れましょう"));
+        QCOMPARE(lines[3], QString::fromUtf8("ただそれだけです"));
+        QVERIFY(lines[4].startsWith(repeated(ideographicSpace, 7)));
+        const QString credit = lines[4].mid(7);
+        QVERIFY(!credit.isEmpty());
+        QVERIFY(!credit[0].isSpace());
+    }
+
+    // Every load beeps once, after the text is set; bringing the open window to
+    // the front neither reloads it nor beeps.
+    void loadBeepsOnceAfterTheText()
+    {
+        QString textAtBeep;
+        desktop->onBeep = [&] { textAtBeep = caption(form2(), "Label1"); };
+        choose(form1(), "use");
+        QCOMPARE(desktop->beeps, 1);
+        QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
+
+        QWidget* first = form2().window();
+        choose(form1(), "use");
+        QCOMPARE(form2().window(), first);
+        QCOMPARE(desktop->beeps, 1);
+        const auto topLevels = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(topLevels.begin(), topLevels.end(),
+                               [](const QWidget* w) { return w->objectName() == "Form2"; }),
+                 1);
+    }
+
+    void closingUnloads_data()
+    {
+        QTest::addColumn<bool>("byCloseBox");
+        QTest::newRow("Close button") << false;
+        QTest::newRow("close box") << true;
+    }
+
+    // Close and the close box unload the window; the next use loads it again
+    // and beeps again.
+    void closingUnloads()
+    {
+        QFETCH(bool, byCloseBox);
+        for (int visit = 1; visit <= 3; ++visit) {
+            choose(form1(), "use");
+            QVERIFY(form2().isLoaded());
+            QCOMPARE(desktop->beeps, visit);
+            if (byCloseBox) {
+                form2().window()->close();
+            } else {
+                click(form2(), "Command1");
+            }
+            QVERIFY(!form2().isLoaded());
+        }
+        QCOMPARE(desktop->quits, 0);
+    }
+
+    // The instructions do not block the game.
+    void gameStaysPlayableWhileOpen()
+    {
+        choose(form1(), "use");
+        QVERIFY(QTest::qWaitForWindowExposed(form2().window()));
+        QVERIFY(form1().window()->isEnabled());
+        click(form1(), "Command1");
+        QVERIFY(test::tick(form1(), 30));
+        click(form1(), "Command2");
+        QCOMPARE(desktop->notices.size(), 1U);
+        QVERIFY(form2().isLoaded());
+    }
+
+    // Blue text in the rounded face, fitting its label; Close centred on the
+    // bottom edge, with the focus.
+    void layout()
+    {
+        choose(form1(), "use");
+        QWidget* window = form2().window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->windowTitle(), QString::fromUtf8("操作方法"));
+        QCOMPARE(window->size(), QSize(369, 201));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+
+        auto* label1 = control<QLabel>(form2(), "Label1");
+        QCOMPARE(label1->geometry(), QRect(0, 0, 361, 169));
+        QCOMPARE(QFontInfo(label1->font()).family(), QString("MotoyaLMaru"));
+        QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY2(label1->heightForWidth(label1->width()) <= label1->height(),
+                 "the instructions do not fit their label");
+
+        auto* close = control<QPushButton>(form2(), "Command1");
+        QCOMPARE(close->text(), QString::fromUtf8("閉じる"));
+        QCOMPARE(close->geometry(), QRect(144, 176, 81, 25));
+        QCOMPARE(close->geometry().center().x() * 2 + 1, window->width());
+        QCOMPARE(close->geometry().bottom() + 1, window->height());
+        QCOMPARE(window->focusWidget(), close);
+    }
+
+    // The About message: three lines, the second indented with five spaces, three
+    // ideographic spaces and four spaces; the information icon.
+    void aboutMessageIsExact()
+    {
+        choose(form1(), "ver");
+        QCOMPARE(desktop->notices.size(), 1U);
+        const test::FakeDesktop::Shown& about = desktop->notices[0];
+        QCOMPARE(about.title, QString::fromUtf8("バージョン情報"));
+        QCOMPARE(about.style, NoticeStyle::Information);
+        const QStringList lines = about.prompt.split(u'\n');
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
+        QCOMPARE(lines[1], QString(5, u' ') + repeated(ideographicSpace, 3) + QString(4, u' ') +
+                               "ver1.01");
+        QVERIFY(lines[2].startsWith(repeated(ideographicSpace, 5)));
+        QVERIFY(!lines[2].mid(5).isEmpty());
+        QVERIFY(!lines[2][5].isSpace());
+    }
+
+    // Closing the main window while the instructions are open leaves the program
+    // running until they are closed too.
+    void programEndsWithItsLastWindow()
+    {
+        choose(form1(), "use");
+        form1().window()->close();
+        QVERIFY(!form1().isLoaded());
+        QCOMPARE(desktop->quits, 0);
+        form2().window()->close();
+        QCOMPARE(desktop->quits, 1);
+    }
+
+    // Exit closes the instructions too, at once.
+    void exitClosesEveryWindow()
+    {
+        choose(form1(), "use");
+        choose(form1(), "end");
+        QVERIFY(!form1().isLoaded());
+        QVERIFY(!form2().isLoaded());
+        QCOMPARE(desktop->quits, 1);
+    }
+
+private:
+    [[nodiscard]] const ui::Form1& form1() const { return program->form1(); }
+    [[nodiscard]] const ui::Form2& form2() const { return program->form2(); }
+
+    std::unique_ptr<test::FakeDesktop> desktop;
+    std::unique_ptr<ui::Program> program;
+};
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
