@@ -7,7 +7,8 @@ namespace kadrelo {
 
 namespace {
 
-constexpr Notice congratulation{"いいですねー！！", "おめでとうございます", NoticeStyle::Information};
+constexpr Notice congratulation{"いいですねー！！", "おめでとうございます",
+                                NoticeStyle::Information};
 constexpr Notice nearMiss{"あーおしい・・・", "ざんねんでした", NoticeStyle::Critical};
 
 struct JudgedTime

@@ -45,10 +45,10 @@ Form1::~Form1() = default;
 
 QWidget* Form1::createWindow()
 {
-    auto* window = new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint |
-                                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                                Qt::WindowMinimizeButtonHint |
-                                                Qt::WindowCloseButtonHint);
+    auto* window =
+        new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                     Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                     Qt::WindowCloseButtonHint);
     window->setObjectName("Form1");
     window->setWindowTitle(QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
     window->setWindowIcon(programIcon());
@@ -86,7 +86,7 @@ QWidget* Form1::createWindow()
     c.list1->setSortingEnabled(false);
 
     makeLabel(client, "Label4", "最大化しないでください", {2040, 3600, 1815, 255},
-             Qt::AlignLeft | Qt::AlignVCenter);
+              Qt::AlignLeft | Qt::AlignVCenter);
 
     c.timer1 = new IntervalTimer(window);
     c.timer1->setObjectName("Timer1");

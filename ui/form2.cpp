@@ -33,7 +33,8 @@ QWidget* Form2::createWindow()
     window->setPalette(palette);
 
     c_ = std::make_unique<Controls>();
-    c_->label1 = makeLabel(window, "Label1", "", {0, 0, 5415, 2535}, Qt::AlignHCenter | Qt::AlignTop);
+    c_->label1 =
+        makeLabel(window, "Label1", "", {0, 0, 5415, 2535}, Qt::AlignHCenter | Qt::AlignTop);
     c_->label1->setFont(layoutFont(roundedFace, 20.25));
     c_->label1->setWordWrap(true);
     c_->command1 = makeButton(window, "Command1", "閉じる", {2160, 2640, 1215, 375});

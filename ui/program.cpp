@@ -7,14 +7,13 @@
 
 namespace kadrelo::ui {
 
-Program::Program(Desktop& desktop)
-    : desktop_(desktop), form1_(*this), form2_(*this), form3_(*this)
+Program::Program(Desktop& desktop) : desktop_(desktop), form1_(*this), form2_(*this), form3_(*this)
 {
     installJapaneseFonts();
     // The program decides when it ends: a hidden window is still loaded.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    for (Form* form : {static_cast<Form*>(&form1_), static_cast<Form*>(&form2_),
-                       static_cast<Form*>(&form3_)}) {
+    for (Form* form :
+         {static_cast<Form*>(&form1_), static_cast<Form*>(&form2_), static_cast<Form*>(&form3_)}) {
         connect(form, &Form::unloaded, this, &Program::formUnloaded);
     }
 }

@@ -32,7 +32,10 @@ struct Twips
     int height;
 };
 
-[[nodiscard]] constexpr int pixels(int twips) { return twips / twipsPerPixel; }
+[[nodiscard]] constexpr int pixels(int twips)
+{
+    return twips / twipsPerPixel;
+}
 [[nodiscard]] QRect pixels(const Twips& twips);
 [[nodiscard]] QSize clientSize(int widthTwips, int heightTwips);
 

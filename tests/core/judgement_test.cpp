@@ -38,7 +38,8 @@ struct JudgedCase
 };
 
 class JudgedTimeTest : public testing::TestWithParam<JudgedCase>
-{};
+{
+};
 
 // The three judged texts show exactly one notice each, with its own texts and icon.
 TEST_P(JudgedTimeTest, showsItsNoticeOnce)
@@ -56,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, JudgedTimeTest,
     testing::Values(
         // "いいですねー！！" / "おめでとうございます", spelled out by code point
-        JudgedCase{"0:00:03:0",
-                   "\u3044\u3044\u3067\u3059\u306d\u30fc\uff01\uff01",
+        JudgedCase{"0:00:03:0", "\u3044\u3044\u3067\u3059\u306d\u30fc\uff01\uff01",
                    "\u304a\u3081\u3067\u3068\u3046\u3054\u3056\u3044\u307e\u3059",
                    NoticeStyle::Information},
         // "あーおしい・・・" / "ざんねんでした"
@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "\u3056\u3093\u306d\u3093\u3067\u3057\u305f", NoticeStyle::Critical}));
 
 class UnjudgedTimeTest : public testing::TestWithParam<const char*>
-{};
+{
+};
 
 // Every other text passes without comment: only whole, exact texts of the
 // first minute match.

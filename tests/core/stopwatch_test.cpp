@@ -27,7 +27,8 @@ struct TimeTextCase
 };
 
 class TimeTextTest : public testing::TestWithParam<TimeTextCase>
-{};
+{
+};
 
 // Minutes, then "00", two digits of seconds and one of tenths.
 TEST_P(TimeTextTest, formsMinutesZerosSecondsAndTenths)
@@ -36,19 +37,15 @@ TEST_P(TimeTextTest, formsMinutesZerosSecondsAndTenths)
     EXPECT_EQ(kadrelo::timeText(c.minutes, c.tenths), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, TimeTextTest,
-                         testing::Values(TimeTextCase{0, 0, "0:00:00:0"},
-                                         TimeTextCase{0, 1, "0:00:00:1"},
-                                         TimeTextCase{0, 9, "0:00:00:9"},
-                                         TimeTextCase{0, 10, "0:00:01:0"},
-                                         TimeTextCase{0, 28, "0:00:02:8"},
-                                         TimeTextCase{0, 29, "0:00:02:9"},
-                                         TimeTextCase{0, 30, "0:00:03:0"},
-                                         TimeTextCase{0, 31, "0:00:03:1"},
-                                         TimeTextCase{0, 599, "0:00:59:9"},
-                                         TimeTextCase{1, 0, "1:00:00:0"},
-                                         TimeTextCase{12, 305, "12:00:30:5"},
-                                         TimeTextCase{2147483647, 599, "2147483647:00:59:9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, TimeTextTest,
+    testing::Values(TimeTextCase{0, 0, "0:00:00:0"}, TimeTextCase{0, 1, "0:00:00:1"},
+                    TimeTextCase{0, 9, "0:00:00:9"}, TimeTextCase{0, 10, "0:00:01:0"},
+                    TimeTextCase{0, 28, "0:00:02:8"}, TimeTextCase{0, 29, "0:00:02:9"},
+                    TimeTextCase{0, 30, "0:00:03:0"}, TimeTextCase{0, 31, "0:00:03:1"},
+                    TimeTextCase{0, 599, "0:00:59:9"}, TimeTextCase{1, 0, "1:00:00:0"},
+                    TimeTextCase{12, 305, "12:00:30:5"},
+                    TimeTextCase{2147483647, 599, "2147483647:00:59:9"}));
 
 StopwatchState ticked(int count, FakeLabel& label, StopwatchState state = {})
 {
@@ -65,7 +62,8 @@ struct TickCase
 };
 
 class TickTest : public testing::TestWithParam<TickCase>
-{};
+{
+};
 
 // Every tick adds one tenth and rewrites the label from the new count.
 TEST_P(TickTest, labelShowsTheCountAfterThatManyTicks)

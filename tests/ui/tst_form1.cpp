@@ -84,18 +84,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("interval");
 
         QTest::newRow("Start") << QStringList{"Command1"} << "FTFTF" << 100;
-        QTest::newRow("Start, Stop") << QStringList{"Command1", "tick:4", "Command2"} << "FFTTF"
-                                     << 0;
+        QTest::newRow("Start, Stop")
+            << QStringList{"Command1", "tick:4", "Command2"} << "FFTTF" << 0;
         QTest::newRow("Start, Stop, Again")
             << QStringList{"Command1", "Command2", "Command3"} << "TFFTT" << 0;
         QTest::newRow("disabled Stop and Again do nothing")
             << QStringList{"Command2", "Command3"} << "TFFTT" << 0;
         QTest::newRow("disabled Start does nothing while running")
             << QStringList{"Command1", "Command1", "Command3"} << "FTFTF" << 100;
-        QTest::newRow("menu Start keeps Training")
-            << QStringList{"menu:start"} << "FTFTT" << 98;
-        QTest::newRow("menu Start while running") << QStringList{"Command1", "menu:start"}
-                                                  << "FTFTF" << 98;
+        QTest::newRow("menu Start keeps Training") << QStringList{"menu:start"} << "FTFTT" << 98;
+        QTest::newRow("menu Start while running")
+            << QStringList{"Command1", "menu:start"} << "FTFTF" << 98;
         QTest::newRow("menu Stop keeps Training")
             << QStringList{"menu:start", "menu:stop"} << "FFTTT" << 0;
         QTest::newRow("menu Stop before any Start") << QStringList{"menu:stop"} << "FFTTT" << 0;
@@ -147,7 +146,9 @@ private Q_SLOTS:
 
         QVERIFY(play(form(), {"Command1", "tick:" + QString::number(ticks)}));
         QString text1WhileNoticeUp = "not asked";
-        desktop->onNotice = [&] { text1WhileNoticeUp = control<QLineEdit>(form(), "Text1")->text(); };
+        desktop->onNotice = [&] {
+            text1WhileNoticeUp = control<QLineEdit>(form(), "Text1")->text();
+        };
         QVERIFY(play(form(), {stop}));
 
         if (prompt.isEmpty()) {
@@ -165,8 +166,8 @@ private Q_SLOTS:
     // miss the critical icon.
     void noticesCarryTitleAndIcon()
     {
-        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "Command3", "Command1",
-                              "tick:31", "Command2"}));
+        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "Command3", "Command1", "tick:31",
+                              "Command2"}));
         QCOMPARE(desktop->notices.size(), 2U);
         QCOMPARE(desktop->notices[0].title, QString::fromUtf8("おめでとうございます"));
         QCOMPARE(desktop->notices[0].style, NoticeStyle::Information);
@@ -179,8 +180,8 @@ private Q_SLOTS:
     {
         QStringList expected;
         for (int game = 1; game <= 12; ++game) {
-            QVERIFY(play(form(), {"Command1", "tick:" + QString::number(game), "Command2",
-                                  "Command3"}));
+            QVERIFY(play(form(),
+                         {"Command1", "tick:" + QString::number(game), "Command2", "Command3"}));
             expected.prepend(QString::fromStdString(timeText(0, game)));
         }
         QCOMPARE(listItems(form()), expected);
@@ -195,8 +196,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("list");
 
         QTest::newRow("menu Start after Stop resumes the held count")
-            << QStringList{"Command1", "tick:15", "Command2", "menu:start", "tick:1"}
-            << "0:00:01:6" << QStringList{};
+            << QStringList{"Command1", "tick:15", "Command2", "menu:start", "tick:1"} << "0:00:01:6"
+            << QStringList{};
         QTest::newRow("menu Start while running keeps counting")
             << QStringList{"Command1", "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
             << QStringList{};
@@ -278,22 +279,28 @@ private Q_SLOTS:
 
         const QString gothic = "IPAPGothic";
         const QString rounded = "MotoyaLMaru";
-        QTest::newRow("Command1") << "Command1" << "スタート" << QRect(24, 8, 105, 25) << gothic;
-        QTest::newRow("Command2") << "Command2" << "ストップ" << QRect(24, 48, 105, 25) << gothic;
-        QTest::newRow("Command3") << "Command3" << "もう一度" << QRect(24, 88, 105, 25) << gothic;
-        QTest::newRow("Command5") << "Command5" << "トレーニング" << QRect(24, 128, 105, 25)
-                                  << gothic;
-        QTest::newRow("Command4") << "Command4" << "リストクリア" << QRect(192, 128, 97, 25)
-                                  << gothic;
-        QTest::newRow("Label3") << "Label3" << "ただいまのタイム" << QRect(160, 16, 105, 17)
-                                << gothic;
-        QTest::newRow("Text1") << "Text1" << "" << QRect(152, 32, 137, 33) << gothic;
-        QTest::newRow("Label2") << "Label2" << "今回の今までのタイム" << QRect(160, 72, 121, 17)
-                                << gothic;
-        QTest::newRow("List1") << "List1" << "" << QRect(152, 88, 137, 40) << gothic;
-        QTest::newRow("Label1") << "Label1" << "" << QRect(152, 208, 121, 25) << rounded;
-        QTest::newRow("Label4") << "Label4" << "最大化しないでください" << QRect(136, 240, 121, 17)
-                                << gothic;
+        QTest::newRow("Command1") << "Command1"
+                                  << "スタート" << QRect(24, 8, 105, 25) << gothic;
+        QTest::newRow("Command2") << "Command2"
+                                  << "ストップ" << QRect(24, 48, 105, 25) << gothic;
+        QTest::newRow("Command3") << "Command3"
+                                  << "もう一度" << QRect(24, 88, 105, 25) << gothic;
+        QTest::newRow("Command5") << "Command5"
+                                  << "トレーニング" << QRect(24, 128, 105, 25) << gothic;
+        QTest::newRow("Command4") << "Command4"
+                                  << "リストクリア" << QRect(192, 128, 97, 25) << gothic;
+        QTest::newRow("Label3") << "Label3"
+                                << "ただいまのタイム" << QRect(160, 16, 105, 17) << gothic;
+        QTest::newRow("Text1") << "Text1"
+                               << "" << QRect(152, 32, 137, 33) << gothic;
+        QTest::newRow("Label2") << "Label2"
+                                << "今回の今までのタイム" << QRect(160, 72, 121, 17) << gothic;
+        QTest::newRow("List1") << "List1"
+                               << "" << QRect(152, 88, 137, 40) << gothic;
+        QTest::newRow("Label1") << "Label1"
+                                << "" << QRect(152, 208, 121, 25) << rounded;
+        QTest::newRow("Label4") << "Label4"
+                                << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
     }
 
     // Every control where the layout puts it, with its caption, in an installed
@@ -329,10 +336,10 @@ private Q_SLOTS:
                 QVERIFY(!item->isCheckable());
             }
         }
-        QCOMPARE(seen, (QStringList{"menu=メニュー", "start=スタート", "stop=ストップ",
-                                    "mone=もう一度", "clear=リストクリア", "line=-",
-                                    "practice=トレーニング", "end=終了", "help=ヘルプ",
-                                    "use=操作方法", "l=-", "ver=バージョン情報"}));
+        QCOMPARE(seen,
+                 (QStringList{"menu=メニュー", "start=スタート", "stop=ストップ", "mone=もう一度",
+                              "clear=リストクリア", "line=-", "practice=トレーニング", "end=終了",
+                              "help=ヘルプ", "use=操作方法", "l=-", "ver=バージョン情報"}));
     }
 
     // Tab runs List1, Again, Start, Stop, Text1, Clear list, Training; disabled

@@ -161,8 +161,8 @@ private Q_SLOTS:
         const QStringList lines = about.prompt.split(u'\n');
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
-        QCOMPARE(lines[1], QString(5, u' ') + repeated(ideographicSpace, 3) + QString(4, u' ') +
-                               "ver1.01");
+        QCOMPARE(lines[1],
+                 QString(5, u' ') + repeated(ideographicSpace, 3) + QString(4, u' ') + "ver1.01");
         QVERIFY(lines[2].startsWith(repeated(ideographicSpace, 5)));
         QVERIFY(!lines[2].mid(5).isEmpty());
         QVERIFY(!lines[2][5].isSpace());

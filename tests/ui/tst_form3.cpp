@@ -124,8 +124,8 @@ private Q_SLOTS:
         QTest::newRow("Start again continues the kept count")
             << QStringList{"Command1", "tick:15"} << QStringList{"Command1"} << "0:00:01:6";
         QTest::newRow("Reset, then Start, begins at one tenth")
-            << QStringList{"Command1", "tick:29", "Command2"}
-            << QStringList{"Command3", "Command1"} << "0:00:00:1";
+            << QStringList{"Command1", "tick:29", "Command2"} << QStringList{"Command3", "Command1"}
+            << "0:00:00:1";
     }
 
     void countSurvivesEndTraining()
@@ -211,16 +211,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("face");
-        QTest::newRow("Command1") << "Command1" << "スタート" << QRect(16, 8, 105, 25)
-                                  << "IPAPGothic";
-        QTest::newRow("Command2") << "Command2" << "ストップ" << QRect(16, 40, 105, 25)
-                                  << "IPAPGothic";
-        QTest::newRow("Command3") << "Command3" << "リセット" << QRect(16, 72, 105, 25)
-                                  << "IPAPGothic";
-        QTest::newRow("Command4") << "Command4" << "トレーニング終了" << QRect(136, 80, 137, 17)
-                                  << "IPAPGothic";
-        QTest::newRow("Label2") << "Label2" << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
-        QTest::newRow("Label1") << "Label1" << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
+        QTest::newRow("Command1") << "Command1"
+                                  << "スタート" << QRect(16, 8, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command2") << "Command2"
+                                  << "ストップ" << QRect(16, 40, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command3") << "Command3"
+                                  << "リセット" << QRect(16, 72, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command4") << "Command4"
+                                  << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
+        QTest::newRow("Label2") << "Label2"
+                                << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
+        QTest::newRow("Label1") << "Label1"
+                                << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
     }
 
     // The training window's controls where the layout puts them, all in view.

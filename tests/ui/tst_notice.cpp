@@ -16,44 +16,46 @@ using kadrelo::test::tick;
 
 namespace {
 
-// What the next message box showed while it was up.
-struct SeenBox
+// Waits for the next modal box, records what it shows while it is up, and
+// presses its OK button. Watching ends with the watcher's scope.
+struct BoxWatcher
 {
-    bool seen = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttonCount = 0;
-    QMessageBox::StandardButtons standardButtons;
-    Qt::WindowModality modality = Qt::NonModal;
-    QString text1; // the main window's Text1 while the box was up
-};
+    explicit BoxWatcher(const ui::Form1& form1)
+    {
+        QObject::connect(&poll, &QTimer::timeout, &poll, [this, &form1] { look(form1); });
+        poll.start(10);
+    }
 
-// Waits for the next modal box, records it and presses its OK button.
-void dismissNextBox(SeenBox& seen, const ui::Form1& form1)
-{
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, &form1] {
+    void look(const ui::Form1& form1)
+    {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) {
             return;
         }
-        poll->stop();
-        poll->deleteLater();
-        seen.seen = true;
-        seen.title = box->windowTitle();
-        seen.text = box->text();
-        seen.icon = box->icon();
-        seen.modality = box->windowModality();
-        seen.buttonCount = int(box->buttons().size());
-        seen.standardButtons = box->standardButtons();
-        if (auto* text1 = control<QLineEdit>(form1, "Text1")) {
-            seen.text1 = text1->text();
+        poll.stop();
+        seen = true;
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        modality = box->windowModality();
+        buttonCount = int(box->buttons().size());
+        standardButtons = box->standardButtons();
+        if (auto* text1Edit = control<QLineEdit>(form1, "Text1")) {
+            text1 = text1Edit->text();
         }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll->start(10);
-}
+    }
+
+    QTimer poll;
+    bool seen = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::WindowModality modality = Qt::NonModal;
+    int buttonCount = 0;
+    QMessageBox::StandardButtons standardButtons;
+    QString text1; // the main window's Text1 while the box was up
+};
 
 } // namespace
 
@@ -82,12 +84,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
-        QTest::newRow("three seconds") << 30 << "おめでとうございます" << "いいですねー！！"
-                                       << int(QMessageBox::Information);
-        QTest::newRow("a tenth short") << 29 << "ざんねんでした" << "あーおしい・・・"
-                                       << int(QMessageBox::Critical);
-        QTest::newRow("a tenth over") << 31 << "ざんねんでした" << "あーおしい・・・"
-                                      << int(QMessageBox::Critical);
+        QTest::newRow("three seconds") << 30 << "おめでとうございます"
+                                       << "いいですねー！！" << int(QMessageBox::Information);
+        QTest::newRow("a tenth short") << 29 << "ざんねんでした"
+                                       << "あーおしい・・・" << int(QMessageBox::Critical);
+        QTest::newRow("a tenth over") << 31 << "ざんねんでした"
+                                      << "あーおしい・・・" << int(QMessageBox::Critical);
     }
 
     // Stop waits for the player to dismiss the box, and only then shows the time.
@@ -97,8 +99,7 @@ private Q_SLOTS:
         const ui::Form1& form1 = program->form1();
         click(form1, "Command1");
         QVERIFY(tick(form1, ticks));
-        SeenBox seen;
-        dismissNextBox(seen, form1);
+        BoxWatcher seen(form1);
         click(form1, "Command2");
 
         QVERIFY(seen.seen);
@@ -120,8 +121,7 @@ private Q_SLOTS:
         const ui::Form1& form1 = program->form1();
         click(form1, "Command1");
         QVERIFY(tick(form1, 32));
-        SeenBox seen;
-        dismissNextBox(seen, form1);
+        BoxWatcher seen(form1);
         click(form1, "Command2");
         QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), QString("0:00:03:2"));
         QTest::qWait(50);
@@ -132,8 +132,7 @@ private Q_SLOTS:
     // dismissed.
     void aboutIsAnInformationBox()
     {
-        SeenBox seen;
-        dismissNextBox(seen, program->form1());
+        BoxWatcher seen(program->form1());
         choose(program->form1(), "ver");
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
