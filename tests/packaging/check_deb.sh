@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the .deb, lets lintian look for errors, and starts the packaged program.
+#   check_deb.sh BUILD_DIR
+set -euo pipefail
+build_dir="$(cd "$1" && pwd)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+(cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB >/dev/null)
+deb="$(ls "$work"/kadrelo_*.deb)"
+dpkg-deb --field "$deb" Depends | tee "$work/depends"
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-motoya-l-maruberi; do
+    grep -q "$needed" "$work/depends" || { echo "Depends lacks $needed" >&2; exit 1; }
+done
+lintian --fail-on error --tag-display-limit 0 "$deb"
+
+# The packaged program starts and keeps running until it is stopped.
+dpkg-deb -x "$deb" "$work/root"
+status=0
+QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/usr/bin/kadrelo" || status=$?
+[[ "$status" -eq 124 ]] || { echo "the packaged program exited with $status" >&2; exit 1; }
+echo "package OK: $(basename "$deb")"
