@@ -15,9 +15,8 @@ namespace {
 // The sixteen colours of the classic 4-bit palette; the icon uses black, bright
 // green and bright blue among them.
 constexpr std::array<QRgb, 16> palette16{
-    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
-    0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
-    0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
+    0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080, 0xff008080, 0xffc0c0c0,
+    0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00, 0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff,
 };
 
 int paletteIndex(QRgb colour)
@@ -54,8 +53,8 @@ bool writeIco(const QImage& image, const QString& path)
     out.append(static_cast<char>(size));
     out.append(static_cast<char>(16)); // colours
     out.append('\0');
-    putLittleEndian(out, 1, 2);  // planes
-    putLittleEndian(out, 4, 2);  // bits per pixel
+    putLittleEndian(out, 1, 2); // planes
+    putLittleEndian(out, 4, 2); // bits per pixel
     putLittleEndian(out, static_cast<quint32>(bitmapBytes), 4);
     putLittleEndian(out, 6 + 16, 4); // offset of the bitmap
 
@@ -112,8 +111,9 @@ int main(int argc, char* argv[])
     }
     if (args[1] == QLatin1String("png") && args.size() == 5) {
         const int size = args[3].toInt();
-        const QImage scaled = source.convertToFormat(QImage::Format_RGB32)
-                                  .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        const QImage scaled =
+            source.convertToFormat(QImage::Format_RGB32)
+                .scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         return scaled.save(args[4], "PNG") ? EXIT_SUCCESS : EXIT_FAILURE;
     }
     std::fputs("unknown command\n", stderr);

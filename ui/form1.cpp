@@ -58,7 +58,12 @@ QWidget* Form1::createWindow()
     client->setFixedSize(clientSize(clientWidth, clientHeight));
     window->setCentralWidget(client);
 
-    auto* label1 = makeLabel(client, "Label1", "", {2280, 3120, 1815, 375}, Qt::AlignCenter);
+    // The time label: below the client area, out of sight and out of reach of
+    // screen readers, or the game would be spoilt.
+    auto* label1 = new ConcealedLabel(client);
+    label1->setObjectName("Label1");
+    place(label1, {2280, 3120, 1815, 375});
+    label1->setAlignment(Qt::AlignCenter);
     label1->setFont(layoutFont(roundedFace, 18));
     c_ = std::make_unique<Controls>(label1);
     Controls& c = *c_;
@@ -70,20 +75,24 @@ QWidget* Form1::createWindow()
     c.command3 = makeButton(client, "Command3", "もう一度", {360, 1320, 1575, 375});
     c.command5 = makeButton(client, "Command5", "トレーニング", {360, 1920, 1575, 375});
     c.command4 = makeButton(client, "Command4", "リストクリア", {2880, 1920, 1455, 375});
-    makeLabel(client, "Label3", "ただいまのタイム", {2400, 240, 1575, 255}, Qt::AlignCenter);
+    QLabel* label3 =
+        makeLabel(client, "Label3", "ただいまのタイム", {2400, 240, 1575, 255}, Qt::AlignCenter);
 
     c.text1 = new QLineEdit(client);
     c.text1->setObjectName("Text1");
-    c.text1->setGeometry(pixels({2280, 480, 2055, 495}));
+    place(c.text1, {2280, 480, 2055, 495});
     c.text1->setFont(layoutFont(gothicFace, 18));
     c.text1->setReadOnly(true);
+    c.text1->setAccessibleName(label3->text());
 
-    makeLabel(client, "Label2", "今回の今までのタイム", {2400, 1080, 1815, 255}, Qt::AlignCenter);
+    QLabel* label2 = makeLabel(client, "Label2", "今回の今までのタイム", {2400, 1080, 1815, 255},
+                               Qt::AlignCenter);
 
     c.list1 = new QListWidget(client);
     c.list1->setObjectName("List1");
-    c.list1->setGeometry(pixels({2280, 1320, 2055, 600}));
+    place(c.list1, {2280, 1320, 2055, 600});
     c.list1->setSortingEnabled(false);
+    c.list1->setAccessibleName(label2->text());
 
     makeLabel(client, "Label4", "最大化しないでください", {2040, 3600, 1815, 255},
               Qt::AlignLeft | Qt::AlignVCenter);

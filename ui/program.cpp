@@ -9,7 +9,7 @@ namespace kadrelo::ui {
 
 Program::Program(Desktop& desktop) : desktop_(desktop), form1_(*this), form2_(*this), form3_(*this)
 {
-    installJapaneseFonts();
+    installWidgetLayer();
     // The program decides when it ends: a hidden window is still loaded.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     for (Form* form :

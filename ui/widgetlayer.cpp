@@ -1,10 +1,13 @@
 // Twips, fonts, the interval timer and the label adapter.
 #include "widgetlayer.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
-#include <QLabel>
+#include <QPixmap>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimerEvent>
@@ -39,6 +42,50 @@ QString text(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+namespace {
+
+class ConcealedLabelAccessible final : public QAccessibleWidget
+{
+public:
+    explicit ConcealedLabelAccessible(QWidget* label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    [[nodiscard]] QString text(QAccessible::Text /*kind*/) const override { return {}; }
+
+    [[nodiscard]] QAccessible::State state() const override
+    {
+        QAccessible::State hidden = QAccessibleWidget::state();
+        hidden.invisible = true;
+        hidden.offscreen = true;
+        hidden.focusable = false;
+        return hidden;
+    }
+};
+
+QAccessibleInterface* concealedLabelFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(ConcealedLabel::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new ConcealedLabelAccessible(static_cast<QWidget*>(object));
+    }
+    return nullptr;
+}
+
+// The platform's own style, with the menu bar reachable by Alt.
+class KeyboardMenuStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 void installJapaneseFonts()
 {
     // IPA P Gothic for the gothic face, Motoya L Maru for the rounded one.
@@ -46,6 +93,20 @@ void installJapaneseFonts()
     QFont::insertSubstitutions(QString::fromUtf8(roundedFace),
                                {QStringLiteral("MotoyaLMaru"), QStringLiteral("IPAPGothic")});
     QApplication::setFont(layoutFont(gothicFace, 9));
+}
+
+} // namespace
+
+void installWidgetLayer()
+{
+    static bool installed = false;
+    if (installed) {
+        return;
+    }
+    installed = true;
+    installJapaneseFonts();
+    QApplication::setStyle(new KeyboardMenuStyle);
+    QAccessible::installFactory(concealedLabelFactory);
 }
 
 QFont layoutFont(const char* family, qreal pointSize)
@@ -57,14 +118,24 @@ QFont layoutFont(const char* family, qreal pointSize)
 
 QIcon programIcon()
 {
-    return QIcon(QStringLiteral(":/kadrelo/kadrelo.xpm"));
+    // Pixel art scaled by whole factors without smoothing stays crisp on
+    // high-DPI screens and in large task bars.
+    const QPixmap art(QStringLiteral(":/kadrelo/kadrelo.xpm"));
+    QIcon icon(art);
+    for (int factor : {2, 4, 8}) {
+        icon.addPixmap(
+            art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    return icon;
 }
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at)
 {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
-    button->setGeometry(pixels(at));
+    place(button, at);
+    // Return presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -73,9 +144,16 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
 {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(name);
-    label->setGeometry(pixels(at));
+    place(label, at);
     label->setAlignment(alignment);
     return label;
+}
+
+void place(QWidget* control, const Twips& at)
+{
+    const QRect geometry = pixels(at);
+    control->setFixedSize(geometry.size());
+    control->move(geometry.topLeft());
 }
 
 void useWindowBackground(QPushButton* button)

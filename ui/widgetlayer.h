@@ -4,6 +4,7 @@
 
 #include "stopwatch.h"
 
+#include <QLabel>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -52,9 +53,12 @@ void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
 inline constexpr const char* gothicFace = "ＭＳ Ｐゴシック";
 inline constexpr const char* roundedFace = "HG丸ｺﾞｼｯｸM-PRO";
 
-// Maps the named faces onto the Japanese fonts installed here and makes the
-// gothic face the program's default, so no caption shows as boxes.
-void installJapaneseFonts();
+// Readies Qt for the windows, once per program: the named faces map onto the
+// Japanese fonts installed here, the gothic face becomes the default so no
+// caption shows as boxes, the menu bar can be reached with Alt and the arrow
+// keys (the menus have no access keys), and concealed labels stay concealed
+// from assistive technology.
+void installWidgetLayer();
 
 [[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
 
@@ -65,6 +69,9 @@ void installJapaneseFonts();
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at);
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const Twips& at,
                   Qt::Alignment alignment);
+// Fixes a control's geometry: a fixed size also spares the window a new layout
+// pass each time a caption changes.
+void place(QWidget* control, const Twips& at);
 // A button drawn in the system's window colour rather than the button colour.
 void useWindowBackground(QPushButton* button);
 
@@ -91,6 +98,15 @@ protected:
 private:
     int interval_ = 0;
     int timerId_ = 0;
+};
+
+// A label that the player must not read: it sits outside the client area, and
+// screen readers are told it is invisible and given no text.
+class ConcealedLabel final : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
 };
 
 // A QLabel's caption as the stopwatch writes and reads it.

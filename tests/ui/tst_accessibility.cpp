@@ -1,0 +1,195 @@
+// What assistive technology and the keyboard can reach: named controls, a time
+// label that stays concealed on the main window and readable on the training
+// window, buttons pressed with Space or Return, and the menus reached with Alt.
+#include "program.h"
+#include "testsupport.h"
+
+#include <QAccessible>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+using kadrelo::test::control;
+using kadrelo::test::interval;
+using kadrelo::test::tick;
+
+namespace {
+
+// Every text that assistive technology can read anywhere below the interface.
+QStringList readableTexts(QAccessibleInterface* node)
+{
+    QStringList texts;
+    for (QAccessible::Text kind :
+         {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help}) {
+        if (const QString text = node->text(kind); !text.isEmpty()) {
+            texts << text;
+        }
+    }
+    for (int i = 0; i < node->childCount(); ++i) {
+        if (QAccessibleInterface* child = node->child(i)) {
+            texts << readableTexts(child);
+        }
+    }
+    return texts;
+}
+
+QAccessibleInterface* accessible(QObject* object)
+{
+    return QAccessible::queryAccessibleInterface(object);
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        desktop = std::make_unique<test::FakeDesktop>();
+        program = std::make_unique<ui::Program>(*desktop);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+    }
+
+    void cleanup()
+    {
+        program.reset();
+        desktop.reset();
+        test::flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    // While the hidden stopwatch runs, nothing in the main window's accessible
+    // tree gives the time away, and its label reports itself invisible.
+    void mainWindowNeverExposesTheRunningTime()
+    {
+        const ui::Form1& form1 = program->form1();
+        click(form1, "Command1");
+        QVERIFY(tick(form1, 25));
+        QCOMPARE(test::caption(form1, "Label1"), QString("0:00:02:5"));
+
+        const QStringList texts = readableTexts(accessible(form1.window()));
+        QVERIFY(texts.contains(QString::fromUtf8("ストップ")));
+        for (const QString& text : texts) {
+            QVERIFY2(!text.contains(u"0:00:"), qPrintable(text));
+        }
+        QAccessibleInterface* label1 = accessible(control<QObject>(form1, "Label1"));
+        QVERIFY(label1->state().invisible);
+        QVERIFY(!label1->state().focusable);
+    }
+
+    // On the training window the running time is there to be read.
+    void trainingWindowReadsTheRunningTime()
+    {
+        click(program->form1(), "Command5");
+        const ui::Form3& form3 = program->form3();
+        click(form3, "Command1");
+        QVERIFY(tick(form3, 25));
+        QAccessibleInterface* label1 = accessible(control<QObject>(form3, "Label1"));
+        QCOMPARE(label1->text(QAccessible::Name), QString("0:00:02:5"));
+        QVERIFY(!label1->state().invisible);
+    }
+
+    void controlsHaveNames_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Start") << "Form1"
+                               << "Command1"
+                               << "スタート";
+        QTest::newRow("Stop") << "Form1"
+                              << "Command2"
+                              << "ストップ";
+        QTest::newRow("Again") << "Form1"
+                               << "Command3"
+                               << "もう一度";
+        QTest::newRow("Clear list") << "Form1"
+                                    << "Command4"
+                                    << "リストクリア";
+        QTest::newRow("Training") << "Form1"
+                                  << "Command5"
+                                  << "トレーニング";
+        QTest::newRow("Text1, by its caption") << "Form1"
+                                               << "Text1"
+                                               << "ただいまのタイム";
+        QTest::newRow("List1, by its caption") << "Form1"
+                                               << "List1"
+                                               << "今回の今までのタイム";
+        QTest::newRow("End training") << "Form3"
+                                      << "Command4"
+                                      << "トレーニング終了";
+        QTest::newRow("Reset") << "Form3"
+                               << "Command3"
+                               << "リセット";
+        QTest::newRow("Close") << "Form2"
+                               << "Command1"
+                               << "閉じる";
+    }
+
+    void controlsHaveNames()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, control);
+        choose(program->form1(), "use");
+        if (window == "Form3") {
+            click(program->form1(), "Command5");
+        }
+        const ui::Form* form = window == "Form1"   ? static_cast<ui::Form*>(&program->form1())
+                               : window == "Form2" ? static_cast<ui::Form*>(&program->form2())
+                                                   : static_cast<ui::Form*>(&program->form3());
+        QObject* widget = test::control<QObject>(*form, control.toLatin1().constData());
+        QVERIFY(widget);
+        QTEST(accessible(widget)->text(QAccessible::Name), "name");
+    }
+
+    void keysPressTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+
+    // Tab to Start, press it with the key, and the hidden stopwatch runs.
+    void keysPressTheFocusedButton()
+    {
+        QFETCH(int, key);
+        const ui::Form1& form1 = program->form1();
+        QApplication::setActiveWindow(form1.window());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form1, "Command1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QCOMPARE(interval(form1), 100);
+    }
+
+    // Alt puts the menu bar under the keyboard; Down opens メニュー and Return
+    // chooses its first item, the menu Start.
+    void altReachesTheMenus()
+    {
+        const ui::Form1& form1 = program->form1();
+        QApplication::setActiveWindow(form1.window());
+        QMenuBar* bar = qobject_cast<QMainWindow*>(form1.window())->menuBar();
+        QTest::keyClick(form1.window(), Qt::Key_Alt);
+        QVERIFY(bar->activeAction() != nullptr);
+        QTest::keyClick(bar, Qt::Key_Down);
+        auto* menu = control<QMenu>(form1, "menu");
+        QTRY_VERIFY(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(interval(form1), 98);
+    }
+
+private:
+    std::unique_ptr<test::FakeDesktop> desktop;
+    std::unique_ptr<ui::Program> program;
+};
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
