@@ -10,7 +10,6 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimerEvent>
 #include <QWidget>
 
 namespace kadrelo::ui {
@@ -161,30 +160,6 @@ void useWindowBackground(QPushButton* button)
     QPalette palette = button->palette();
     palette.setColor(QPalette::Button, palette.color(QPalette::Window));
     button->setPalette(palette);
-}
-
-IntervalTimer::IntervalTimer(QObject* parent) : QObject(parent) {}
-
-void IntervalTimer::setInterval(int milliseconds)
-{
-    if (milliseconds == interval_) {
-        return;
-    }
-    if (timerId_ != 0) {
-        killTimer(timerId_);
-        timerId_ = 0;
-    }
-    interval_ = milliseconds;
-    if (interval_ > 0) {
-        timerId_ = startTimer(interval_, Qt::PreciseTimer);
-    }
-}
-
-void IntervalTimer::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == timerId_) {
-        emit timer();
-    }
 }
 
 void LabelCaption::setCaption(const std::string& caption)

@@ -2,6 +2,7 @@
 // timer, the time label as the stopwatch sees it, and the Japanese faces.
 #pragma once
 
+#include "intervaltimer.h"
 #include "stopwatch.h"
 
 #include <QLabel>
@@ -74,31 +75,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
 void place(QWidget* control, const Twips& at);
 // A button drawn in the system's window colour rather than the button colour.
 void useWindowBackground(QPushButton* button);
-
-// A timer driven by its Interval: 0 raises no events; a non-zero interval
-// raises timer() every interval milliseconds, the first one interval
-// milliseconds after it was written. Writing a different non-zero interval
-// restarts the wait; writing the interval it already has changes nothing.
-// Events are scheduled precisely, so they do not drift.
-class IntervalTimer final : public QObject
-{
-    Q_OBJECT
-public:
-    explicit IntervalTimer(QObject* parent);
-
-    [[nodiscard]] int interval() const { return interval_; }
-    void setInterval(int milliseconds);
-
-signals:
-    void timer();
-
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
-private:
-    int interval_ = 0;
-    int timerId_ = 0;
-};
 
 // A label that the player must not read: it sits outside the client area, and
 // screen readers are told it is invisible and given no text.
