@@ -16,21 +16,25 @@ QWidget* makeMinimalWindow()
     auto* client = new QWidget(window);
     client->setFixedSize(340, 178);
     window->setCentralWidget(client);
-    QMenu* menu = window->menuBar()->addMenu(QStringLiteral("Menu"));
-    for (const char* item : {"Start", "Stop", "Again", "Clear", "Training", "Exit"}) {
-        menu->addAction(QString::fromLatin1(item));
+    // The same Japanese captions, so that both programs need the same glyphs.
+    QMenu* menu = window->menuBar()->addMenu(QString::fromUtf8("メニュー"));
+    for (const char* item :
+         {"スタート", "ストップ", "もう一度", "リストクリア", "トレーニング", "終了"}) {
+        menu->addAction(QString::fromUtf8(item));
     }
-    window->menuBar()->addMenu(QStringLiteral("Help"))->addAction(QStringLiteral("About"));
+    window->menuBar()
+        ->addMenu(QString::fromUtf8("ヘルプ"))
+        ->addAction(QString::fromUtf8("操作方法"));
     int top = 8;
-    for (const char* caption : {"Start", "Stop", "Again", "Training"}) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), client);
+    for (const char* caption : {"スタート", "ストップ", "もう一度", "トレーニング"}) {
+        auto* button = new QPushButton(QString::fromUtf8(caption), client);
         button->setGeometry(24, top, 105, 25);
         top += 40;
     }
-    (new QPushButton(QStringLiteral("Clear"), client))->setGeometry(192, 128, 97, 25);
-    (new QLabel(QStringLiteral("Time"), client))->setGeometry(160, 16, 105, 17);
+    (new QPushButton(QString::fromUtf8("リストクリア"), client))->setGeometry(192, 128, 97, 25);
+    (new QLabel(QString::fromUtf8("ただいまのタイム"), client))->setGeometry(160, 16, 105, 17);
     (new QLineEdit(client))->setGeometry(152, 32, 137, 33);
-    (new QLabel(QStringLiteral("Times"), client))->setGeometry(160, 72, 121, 17);
+    (new QLabel(QString::fromUtf8("今回の今までのタイム"), client))->setGeometry(160, 72, 121, 17);
     (new QListWidget(client))->setGeometry(152, 88, 137, 40);
     return window;
 }

@@ -4,4 +4,4 @@ set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$repo_root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${KADRELO_BUILD_DIR:-$repo_root/build}" --output-on-failure --parallel "$(nproc)"
+ctest --test-dir "${KADRELO_BUILD_DIR:-$repo_root/build}" --label-exclude soak --output-on-failure --parallel "$(nproc)"

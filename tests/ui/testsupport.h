@@ -123,6 +123,23 @@ inline QStringList listItems(const ui::Form& form)
     return items;
 }
 
+// The offscreen platform warns that it cannot raise windows or pass on size
+// hints; that says nothing about the program, so those two lines are dropped.
+// Call from initTestCase(), after Qt Test has installed its own handler.
+inline void quietOffscreenPlatform()
+{
+    static QtMessageHandler next = nullptr;
+    next = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (type == QtWarningMsg &&
+                (message == QLatin1String("This plugin does not support raise()") ||
+                 message == QLatin1String("This plugin does not support propagateSizeHints()"))) {
+                return;
+            }
+            next(type, context, message);
+        });
+}
+
 // Windows unloaded during a test are deleted once deferred deletes run.
 inline void flushDeletes()
 {

@@ -50,6 +50,8 @@ class TestAccessibility : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
     void init()
     {
         desktop = std::make_unique<test::FakeDesktop>();

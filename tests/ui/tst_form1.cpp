@@ -52,6 +52,8 @@ class TestForm1 : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
     void init()
     {
         desktop = std::make_unique<test::FakeDesktop>();

@@ -29,6 +29,8 @@ class TestForm2 : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
     void init()
     {
         desktop = std::make_unique<test::FakeDesktop>();

@@ -27,6 +27,8 @@ class TestForm3 : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
     void init()
     {
         desktop = std::make_unique<test::FakeDesktop>();

@@ -64,6 +64,8 @@ class TestNotice : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
     void init()
     {
         program = std::make_unique<ui::Program>(desktop);

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs every benchmark and prints the table. Sets up and builds first.
+#   bench/run.sh            RUNS30 and RUNS600 (environment) set how many runs
+#                           of 3 s and of 60 s the tick benchmark makes.
+set -euo pipefail
+repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+"$repo_root/scripts/setup.sh" >/dev/null
+bench="${KADRELO_BUILD_DIR:-$repo_root/build}/bench/kadrelo_bench"
+runs30="${RUNS30:-10}"
+runs600="${RUNS600:-2}"
+startups="${STARTUPS:-15}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+quiet() { grep -v -e 'does not support' -e XDG_RUNTIME_DIR -e dbus-daemon || true; }
+
+echo "Tick accuracy: $runs30 runs of 30 ticks and $runs600 runs of 600 ticks per setting" >&2
+QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" 2>&1 | quiet > "$work/idle"
+QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" busy 2>&1 | quiet > "$work/busy"
+QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" 2>&1 | quiet > "$work/noglib"
+
+echo "Start-up, memory and idle wake-ups under Xvfb" >&2
+xvfb-run -a dbus-run-session -- bash -c '
+    for ((i = 0; i < $2; ++i)); do
+        "$1" startup kadrelo; "$1" startup minimal | sed "s/^/minimal_/"
+    done
+    "$1" idle kadrelo 10; "$1" idle minimal 10 | sed "s/^/minimal_/"
+' display "$bench" "$startups" 2>&1 | quiet > "$work/display"
+
+python3 - "$work" <<'PY'
+import statistics, sys, re
+work = sys.argv[1]
+
+def ticks(name):
+    rows = {}
+    for line in open(f"{work}/{name}"):
+        parts = line.split()
+        if parts and "@" in parts[0]:
+            rows[parts[0]] = dict(p.split("=") for p in parts[1:])
+    return rows
+
+settings = [("idle machine", ticks("idle")), ("another core busy", ticks("busy")),
+            ("idle, QT_NO_GLIB=1", ticks("noglib"))]
+print("### Tick accuracy (error against start + n × interval, ms)\n")
+print("| timer | setting | tick 30 median | tick 30 worst | tick 600 median | tick 600 worst | lost | mean period |")
+print("|---|---|---|---|---|---|---|---|")
+names = [("form1", "main window, Start button (100 ms)"), ("form3", "training window, Start (100 ms)"),
+         ("plain", "plain QTimer, default type (100 ms)")]
+for key, label in names:
+    for setting, rows in settings:
+        a, b = rows[f"{key}@30"], rows[f"{key}@600"]
+        lost = int(a["lost"]) + int(b["lost"])
+        print(f"| {label} | {setting} | {float(a['median']):+.2f} | {float(a['worst']):+.2f} | "
+              f"{float(b['median']):+.2f} | {float(b['worst']):+.2f} | {lost} | {float(b['period']):.3f} |")
+for key, label in [("menu98", "main window, menu Start (98 ms)"), ("plain98", "plain QTimer, default type (98 ms)")]:
+    for setting, rows in settings:
+        a = rows[f"{key}@30"]
+        print(f"| {label} | {setting} | {float(a['median']):+.2f} | {float(a['worst']):+.2f} | – | – | "
+              f"{a['lost']} | {float(a['period']):.3f} |")
+print("\nTargets: tick 30 within 1 ms and tick 600 within 2 ms of due at the median, no lost tick on an idle machine.")
+
+kad, mini = {"ff": [], "rss": []}, {"ff": [], "rss": []}
+wake = {}
+for line in open(f"{work}/display"):
+    target = mini if line.startswith("minimal_") else kad
+    line = line.removeprefix("minimal_")
+    if m := re.match(r"first_frame_ms=([\d.]+) peak_rss_kb=(\d+)", line):
+        target["ff"].append(float(m[1])); target["rss"].append(int(m[2]))
+    if m := re.match(r"wakeups_per_s=([\d.]+)", line):
+        wake["minimal" if target is mini else "kadrelo"] = float(m[1])
+ff_k, ff_m = statistics.median(kad["ff"]), statistics.median(mini["ff"])
+rss_k, rss_m = statistics.median(kad["rss"]), statistics.median(mini["rss"])
+print(f"\n### Start-up and memory (median of {len(kad['ff'])} starts each, Xvfb)\n")
+print("| | Kadrelo | minimal Qt program | ratio | target |")
+print("|---|---|---|---|---|")
+print(f"| exec to first frame | {ff_k:.1f} ms | {ff_m:.1f} ms | {ff_k / ff_m:.2f} | ≤ 1.10 |")
+print(f"| peak resident memory | {rss_k / 1024:.1f} MiB | {rss_m / 1024:.1f} MiB | {rss_k / rss_m:.2f} | ≤ 1.10 |")
+print("\n### Idle cost (10 s with no stopwatch running, Xvfb)\n")
+print("| | Kadrelo | minimal Qt program | target |")
+print("|---|---|---|---|")
+print(f"| wake-ups per second | {wake.get('kadrelo', float('nan')):.2f} | {wake.get('minimal', float('nan')):.2f} | 0 of the program's own |")
+PY

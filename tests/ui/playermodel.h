@@ -1,0 +1,134 @@
+// An independent model of everything a player can observe of Kadrelo, written
+// straight from the event tables and the rules of loading, showing and ending.
+// It shares no code with the windows; only the core's time text is reused.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace kadrelo::model {
+
+enum class Input {
+    // Main window: buttons, menu items, its timer, its close box.
+    Form1Start,
+    Form1Stop,
+    Form1Again,
+    Form1ClearList,
+    Form1Training,
+    MenuStart,
+    MenuStop,
+    MenuAgain,
+    MenuClearList,
+    MenuTraining,
+    MenuExit,
+    MenuInstructions,
+    MenuAbout,
+    Form1Tick,
+    Form1CloseRequest,
+    // Instructions window.
+    Form2Close,
+    Form2CloseRequest,
+    // Training window.
+    Form3Start,
+    Form3Stop,
+    Form3Reset,
+    Form3EndTraining,
+    Form3Tick,
+    Form3CloseRequest,
+    // The OK button of the notice that is up.
+    DismissNotice,
+};
+inline constexpr int inputCount = static_cast<int>(Input::DismissNotice) + 1;
+
+QString inputName(Input input);
+
+struct Notice
+{
+    QString prompt;
+    QString title;
+    int style; // 16 critical, 64 information
+    friend bool operator==(const Notice&, const Notice&) = default;
+};
+
+struct Window
+{
+    bool loaded = false;
+    bool visible = false;
+    bool enabled = true;
+    friend bool operator==(const Window&, const Window&) = default;
+};
+
+struct Count
+{
+    int tenths = 0;
+    int minutes = 0;
+    std::optional<QString> lastTime;
+};
+
+// What the player can see, and what the model needs to predict it.
+struct Observed
+{
+    bool ended = false;
+    Window form1;
+    Window form2;
+    Window form3;
+    std::array<bool, 5> form1Buttons{}; // Command1 to Command5
+    QString text1;
+    QStringList list1;
+    QString form1Label;
+    int form1Interval = 0;
+    QString form2Label;
+    std::array<bool, 4> form3Buttons{}; // Command1 to Command4
+    QString form3Label;
+    int form3Interval = 0;
+    std::vector<Notice> notices;
+    int beeps = 0;
+    bool noticeUp = false;
+
+    friend bool operator==(const Observed&, const Observed&) = default;
+};
+
+// Lines naming each difference between two observations.
+QStringList differences(const Observed& expected, const Observed& actual);
+
+class PlayerModel
+{
+public:
+    PlayerModel(); // the program has just started
+
+    [[nodiscard]] const Observed& observed() const { return seen_; }
+
+    // Whether the player can deliver the input at all: a window that is not on
+    // screen cannot be clicked, a menu of a window that is hidden, disabled or
+    // behind a notice cannot be opened, and only an open notice can be dismissed.
+    // Clicks on disabled buttons and on windows behind a notice are deliverable;
+    // they just do nothing.
+    [[nodiscard]] bool deliverable(Input input) const;
+
+    void apply(Input input);
+
+private:
+    void loadForm1();
+    void showForm1();
+    void showForm2();
+    void showForm3();
+    void unloadForm1();
+    void unloadForm2();
+    void unloadForm3();
+    void endIfNothingLoaded();
+    void end();
+    void judge(const QString& timeText, std::function<void()> afterDismissal);
+    void notify(Notice notice, std::function<void()> afterDismissal);
+
+    Observed seen_;
+    Count form1Count_;
+    Count form3Count_;
+    std::function<void()> afterDismissal_;
+};
+
+} // namespace kadrelo::model

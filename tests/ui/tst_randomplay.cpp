@@ -1,0 +1,422 @@
+// Random play against the model: long seeded sequences of every input a player
+// has (clicks on enabled and disabled buttons, menu items, timer events, close
+// requests, notices dismissed), delivered to the real windows through the
+// window system path, with the windows compared to the model after every step.
+// On a difference the test prints the seed and the shortest failing sequence it
+// can find. KADRELO_RANDOM_PLAY_STEPS and KADRELO_RANDOM_PLAY_SEEDS widen the run.
+#include "playermodel.h"
+#include "program.h"
+#include "testsupport.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <random>
+
+using namespace kadrelo;
+using model::Input;
+
+namespace {
+
+struct Step
+{
+    Input input;
+    int ticks = 1; // for the two tick inputs
+};
+
+QString describe(const std::vector<Step>& steps)
+{
+    QStringList lines;
+    for (const Step& step : steps) {
+        lines << model::inputName(step.input) +
+                     (step.ticks > 1 ? QStringLiteral(" x%1").arg(step.ticks) : QString());
+    }
+    return lines.join(QStringLiteral("\n    "));
+}
+
+// Real message boxes, with every notice and beep recorded; while a box is up
+// the player goes on playing against it.
+class PlayingDesktop final : public ui::Desktop
+{
+public:
+    void show(const Notice& notice) override
+    {
+        notices.push_back(
+            {ui::text(notice.prompt), ui::text(notice.title), static_cast<int>(notice.style)});
+        QTimer::singleShot(0, [this] { whileNoticeIsUp(); });
+        real.show(notice);
+    }
+    void beep() override { ++beeps; }
+    void quit() override { ++quits; }
+
+    ui::QtDesktop real;
+    std::vector<model::Notice> notices;
+    int beeps = 0;
+    int quits = 0;
+    std::function<void()> whileNoticeIsUp;
+};
+
+// Plays one sequence, given or drawn from a seed, on a fresh program and model.
+class Game
+{
+public:
+    Game(std::uint32_t seed, int length) : random_(seed), length_(length) { restart(); }
+    explicit Game(std::vector<Step> script)
+        : script_(std::move(script)), scripted_(true), length_(int(script_.size()))
+    {
+        restart();
+    }
+
+    // Plays to the end; returns false at the first difference.
+    bool play()
+    {
+        while (auto step = next()) {
+            if (!perform(*step)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    [[nodiscard]] const std::vector<Step>& played() const { return played_; }
+    [[nodiscard]] const QStringList& failure() const { return failure_; }
+    [[nodiscard]] int stepsRun() const { return int(played_.size()); }
+
+private:
+    void restart()
+    {
+        program_.reset();
+        desktop_ = std::make_unique<PlayingDesktop>();
+        desktop_->whileNoticeIsUp = [this] { playAgainstNotice(); };
+        program_ = std::make_unique<ui::Program>(*desktop_);
+        program_->start();
+        model_ = model::PlayerModel();
+        watchTimers();
+    }
+
+    // Every event of a window's timer, whether the test raised it or the real
+    // timer did, is a tick for the model too.
+    void watchTimers()
+    {
+        const auto watch = [this](const ui::Form& form, Input tick) {
+            auto* timer = test::control<ui::IntervalTimer>(form, "Timer1");
+            if (timer == nullptr || timer->property("watched").toBool()) {
+                return;
+            }
+            timer->setProperty("watched", true);
+            QObject::connect(timer, &ui::IntervalTimer::timer, timer,
+                             [this, tick] { model_.apply(tick); });
+        };
+        watch(program_->form1(), Input::Form1Tick);
+        watch(program_->form3(), Input::Form3Tick);
+    }
+
+    std::optional<Step> next()
+    {
+        if (int(played_.size()) >= length_) {
+            return std::nullopt;
+        }
+        Step step{Input::DismissNotice};
+        if (scripted_) {
+            step = script_[played_.size()];
+        } else {
+            step.input = static_cast<Input>(
+                std::uniform_int_distribution<int>(0, model::inputCount - 1)(random_));
+            if (step.input == Input::MenuExit && random_() % 8 != 0) {
+                step.input = Input::Form1Tick; // Exit ends the game: keep it rare
+            }
+            if (step.input == Input::Form1Tick || step.input == Input::Form3Tick) {
+                step.ticks = std::uniform_int_distribution<int>(1, 35)(random_);
+            }
+        }
+        played_.push_back(step);
+        return step;
+    }
+
+    bool perform(const Step& step)
+    {
+        if (model_.observed().ended) {
+            restart(); // a new run of the program
+        }
+        if (!model_.deliverable(step.input)) {
+            return true;
+        }
+        watchTimers();
+        // Timer events reach the model through the watch on the timers.
+        bool applied = step.input == Input::Form1Tick || step.input == Input::Form3Tick;
+        applyOpener_ = [this, &step, &applied] {
+            if (!applied) {
+                applied = true;
+                model_.apply(step.input);
+            }
+        };
+        deliver(step);
+        applyOpener_ = nullptr;
+        if (!applied) {
+            model_.apply(step.input);
+        }
+        watchTimers();
+        return compare();
+    }
+
+    // While a box is up, the player keeps trying; the OK button ends it. The
+    // click that opened the box has not returned yet, so the model is told of
+    // it here first.
+    void playAgainstNotice()
+    {
+        if (applyOpener_) {
+            applyOpener_();
+        }
+        if (!compare()) {
+            model_.apply(Input::DismissNotice);
+            dismissNotice();
+            return;
+        }
+        while (auto step = next()) {
+            if (step->input == Input::DismissNotice) {
+                model_.apply(Input::DismissNotice);
+                dismissNotice();
+                return;
+            }
+            if (!perform(*step)) {
+                break;
+            }
+        }
+        model_.apply(Input::DismissNotice);
+        dismissNotice();
+    }
+
+    void deliver(const Step& step)
+    {
+        switch (step.input) {
+        case Input::Form1Start:
+            return click(program_->form1(), "Command1");
+        case Input::Form1Stop:
+            return click(program_->form1(), "Command2");
+        case Input::Form1Again:
+            return click(program_->form1(), "Command3");
+        case Input::Form1ClearList:
+            return click(program_->form1(), "Command4");
+        case Input::Form1Training:
+            return click(program_->form1(), "Command5");
+        case Input::MenuStart:
+            return choose("start");
+        case Input::MenuStop:
+            return choose("stop");
+        case Input::MenuAgain:
+            return choose("mone");
+        case Input::MenuClearList:
+            return choose("clear");
+        case Input::MenuTraining:
+            return choose("practice");
+        case Input::MenuExit:
+            return choose("end");
+        case Input::MenuInstructions:
+            return choose("use");
+        case Input::MenuAbout:
+            return choose("ver");
+        case Input::Form1Tick:
+            return tick(program_->form1(), step.ticks);
+        case Input::Form1CloseRequest:
+            return requestClose(program_->form1());
+        case Input::Form2Close:
+            return click(program_->form2(), "Command1");
+        case Input::Form2CloseRequest:
+            return requestClose(program_->form2());
+        case Input::Form3Start:
+            return click(program_->form3(), "Command1");
+        case Input::Form3Stop:
+            return click(program_->form3(), "Command2");
+        case Input::Form3Reset:
+            return click(program_->form3(), "Command3");
+        case Input::Form3EndTraining:
+            return click(program_->form3(), "Command4");
+        case Input::Form3Tick:
+            return tick(program_->form3(), step.ticks);
+        case Input::Form3CloseRequest:
+            return requestClose(program_->form3());
+        case Input::DismissNotice:
+            return;
+        }
+    }
+
+    // A press and release as the window system delivers them, so that disabled
+    // buttons and windows behind a notice are left out as they are for a player.
+    static void clickAt(QWidget* widget)
+    {
+        QWidget* window = widget->window();
+        if (!window->windowHandle()->isExposed()) {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+        }
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          widget->mapTo(window, widget->rect().center()));
+    }
+
+    static void click(const ui::Form& form, const char* name) { clickAt(test::button(form, name)); }
+
+    void choose(const char* item) { test::choose(program_->form1(), item); }
+
+    static void tick(const ui::Form& form, int ticks) { test::tick(form, ticks); }
+
+    // As a window manager asks: through the window, which a notice blocks.
+    static void requestClose(const ui::Form& form) { form.window()->windowHandle()->close(); }
+
+    void dismissNotice()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr) {
+            const model::Notice shown{box->text(), box->windowTitle(),
+                                      box->icon() == QMessageBox::Critical ? 16 : 64};
+            if (model_.observed().notices.empty() || !(model_.observed().notices.back() == shown)) {
+                failure_ << QStringLiteral("the box on screen is not the notice expected");
+            }
+            clickAt(box->button(QMessageBox::Ok));
+        }
+    }
+
+    // A button's own Enabled setting; a disabled window greys it without changing it.
+    static bool ownEnabled(const QWidget* button)
+    {
+        return !button->testAttribute(Qt::WA_ForceDisabled);
+    }
+
+    [[nodiscard]] model::Observed observe() const
+    {
+        model::Observed seen;
+        seen.ended = desktop_->quits > 0;
+        const auto window = [](const ui::Form& form) {
+            if (!form.isLoaded()) {
+                return model::Window{};
+            }
+            return model::Window{true, form.window()->isVisible(), form.window()->isEnabled()};
+        };
+        seen.form1 = window(program_->form1());
+        seen.form2 = window(program_->form2());
+        seen.form3 = window(program_->form3());
+        if (seen.form1.loaded) {
+            const ui::Form& f1 = program_->form1();
+            for (std::size_t i = 0; i < 5; ++i) {
+                const QByteArray name = "Command" + QByteArray::number(int(i) + 1);
+                seen.form1Buttons[i] = ownEnabled(test::button(f1, name.constData()));
+            }
+            seen.text1 = test::control<QLineEdit>(f1, "Text1")->text();
+            seen.list1 = test::listItems(f1);
+            seen.form1Label = test::caption(f1, "Label1");
+            seen.form1Interval = test::interval(f1);
+            if (qobject_cast<QMainWindow*>(f1.window())->menuBar()->isEnabled() !=
+                seen.form1.enabled) {
+                seen.form1.enabled = !seen.form1.enabled; // shows up as a difference
+            }
+        }
+        if (seen.form2.loaded) {
+            seen.form2Label = test::caption(program_->form2(), "Label1");
+        }
+        if (seen.form3.loaded) {
+            const ui::Form& f3 = program_->form3();
+            for (std::size_t i = 0; i < 4; ++i) {
+                const QByteArray name = "Command" + QByteArray::number(int(i) + 1);
+                seen.form3Buttons[i] = ownEnabled(test::button(f3, name.constData()));
+            }
+            seen.form3Label = test::caption(f3, "Label1");
+            seen.form3Interval = test::interval(f3);
+        }
+        seen.notices = desktop_->notices;
+        seen.beeps = desktop_->beeps;
+        seen.noticeUp = QApplication::activeModalWidget() != nullptr;
+        return seen;
+    }
+
+    bool compare()
+    {
+        const model::Observed actual = observe();
+        failure_ << model::differences(model_.observed(), actual);
+        return failure_.isEmpty();
+    }
+
+    std::mt19937 random_;
+    std::vector<Step> script_;
+    bool scripted_ = false;
+    int length_;
+    std::vector<Step> played_;
+    std::unique_ptr<PlayingDesktop> desktop_;
+    std::unique_ptr<ui::Program> program_;
+    model::PlayerModel model_;
+    QStringList failure_;
+    std::function<void()> applyOpener_;
+};
+
+// The shortest sequence that still fails: steps are dropped one at a time, in
+// passes, until no single step can go.
+std::vector<Step> shorten(std::vector<Step> steps)
+{
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (std::size_t i = 0; i < steps.size();) {
+            std::vector<Step> shorter = steps;
+            shorter.erase(shorter.begin() + std::ptrdiff_t(i));
+            Game game(shorter);
+            if (!game.play()) {
+                steps.assign(game.played().begin(), game.played().end());
+                dropped = true;
+            } else {
+                ++i;
+            }
+            test::flushDeletes();
+        }
+    }
+    return steps;
+}
+
+int environmentNumber(const char* name, int fallback)
+{
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+class TestRandomPlay : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
+    void randomPlayMatchesTheModel_data()
+    {
+        QTest::addColumn<std::uint32_t>("seed");
+        const int seeds = environmentNumber("KADRELO_RANDOM_PLAY_SEEDS", 24);
+        for (int s = 1; s <= seeds; ++s) {
+            QTest::addRow("seed %d", s) << std::uint32_t(s * 7919);
+        }
+    }
+
+    void randomPlayMatchesTheModel()
+    {
+        QFETCH(std::uint32_t, seed);
+        const int steps = environmentNumber("KADRELO_RANDOM_PLAY_STEPS", 400);
+        Game game(seed, steps);
+        const bool same = game.play();
+        if (!same) {
+            const QStringList why = game.failure();
+            const std::vector<Step> shortest = shorten(game.played());
+            Game again(shortest);
+            again.play();
+            QFAIL(qPrintable(QStringLiteral("seed %1 differs after %2 steps:\n  %3\n"
+                                            "shortest failing sequence:\n    %4\n  %5")
+                                 .arg(seed)
+                                 .arg(game.stepsRun())
+                                 .arg(why.join(QStringLiteral("\n  ")), describe(shortest),
+                                      again.failure().join(QStringLiteral("\n  ")))));
+        }
+        test::flushDeletes();
+    }
+};
+
+QTEST_MAIN(TestRandomPlay)
+#include "tst_randomplay.moc"
