@@ -349,24 +349,39 @@ private:
     std::function<void()> applyOpener_;
 };
 
-// The shortest sequence that still fails: steps are dropped one at a time, in
-// passes, until no single step can go.
+// The shortest sequence that still fails, as far as a bounded search finds it:
+// runs of steps are dropped, halving their length down to single steps, and
+// single steps again until none can go.
 std::vector<Step> shorten(std::vector<Step> steps)
 {
-    for (bool dropped = true; dropped;) {
-        dropped = false;
-        for (std::size_t i = 0; i < steps.size();) {
-            std::vector<Step> shorter = steps;
-            shorter.erase(shorter.begin() + std::ptrdiff_t(i));
-            Game game(shorter);
-            if (!game.play()) {
-                steps.assign(game.played().begin(), game.played().end());
+    int replaysLeft = 4000;
+    const auto failsWithout = [&steps, &replaysLeft](std::size_t from, std::size_t count) {
+        std::vector<Step> shorter = steps;
+        shorter.erase(shorter.begin() + std::ptrdiff_t(from),
+                      shorter.begin() + std::ptrdiff_t(std::min(from + count, shorter.size())));
+        --replaysLeft;
+        Game game(shorter);
+        const bool failed = !game.play();
+        if (failed) {
+            steps.assign(game.played().begin(), game.played().end());
+        }
+        test::flushDeletes();
+        return failed;
+    };
+    std::size_t run = std::max<std::size_t>(1, steps.size() / 2);
+    while (replaysLeft > 0) {
+        bool dropped = false;
+        for (std::size_t i = 0; i < steps.size() && replaysLeft > 0;) {
+            if (failsWithout(i, run)) {
                 dropped = true;
             } else {
-                ++i;
+                i += run;
             }
-            test::flushDeletes();
         }
+        if (run == 1 && !dropped) {
+            break;
+        }
+        run = std::max<std::size_t>(1, run / 2);
     }
     return steps;
 }
