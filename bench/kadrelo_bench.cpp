@@ -3,6 +3,7 @@
 //   kadrelo_bench ticks RUNS30 RUNS600 [busy]  tick accuracy, offscreen
 //   kadrelo_bench startup kadrelo|minimal      first frame and peak memory, on a display
 //   kadrelo_bench idle kadrelo|minimal SECONDS wake-ups while nothing runs, on a display
+//   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
 #include "minimal_window.h"
 
 #include "desktop.h"
@@ -128,6 +129,7 @@ struct Run
     TickLog form1;
     TickLog form3;
     TickLog plain;
+    TickLog precise;
 };
 
 Run runOnce(std::size_t ticks, bool menuStart)
@@ -148,6 +150,11 @@ Run runOnce(std::size_t ticks, bool menuStart)
     plain.setInterval(interval);
     QObject::connect(&plain, &QTimer::timeout, &plain,
                      [&] { run.plain.tickNs.push_back(clock.nsecsElapsed()); });
+    QTimer precise;
+    precise.setTimerType(Qt::PreciseTimer);
+    precise.setInterval(interval);
+    QObject::connect(&precise, &QTimer::timeout, &precise,
+                     [&] { run.precise.tickNs.push_back(clock.nsecsElapsed()); });
 
     if (menuStart) {
         run.form1.startNs = clock.nsecsElapsed();
@@ -163,9 +170,11 @@ Run runOnce(std::size_t ticks, bool menuStart)
     }
     run.plain.startNs = clock.nsecsElapsed();
     plain.start();
+    run.precise.startNs = clock.nsecsElapsed();
+    precise.start();
 
     while (run.form1.tickNs.size() < ticks || run.plain.tickNs.size() < ticks ||
-           (!menuStart && run.form3.tickNs.size() < ticks)) {
+           run.precise.tickNs.size() < ticks || (!menuStart && run.form3.tickNs.size() < ticks)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return run;
@@ -179,12 +188,14 @@ int ticksMode(int runs30, int runs600, bool busy)
         }
     });
 
-    Series f1at30, f3at30, plainAt30, f1at600, f3at600, plainAt600, menu98, plain98;
+    Series f1at30, f3at30, plainAt30, preciseAt30, f1at600, f3at600, plainAt600, preciseAt600,
+        menu98, plain98;
     for (int i = 0; i < runs30; ++i) {
         const Run run = runOnce(30, false);
         f1at30.add(run.form1, 30, 100);
         f3at30.add(run.form3, 30, 100);
         plainAt30.add(run.plain, 30, 100);
+        preciseAt30.add(run.precise, 30, 100);
         const Run menuRun = runOnce(30, true);
         menu98.add(menuRun.form1, 30, 98);
         plain98.add(menuRun.plain, 30, 98);
@@ -194,6 +205,7 @@ int ticksMode(int runs30, int runs600, bool busy)
         f1at600.add(run.form1, 600, 100);
         f3at600.add(run.form3, 600, 100);
         plainAt600.add(run.plain, 600, 100);
+        preciseAt600.add(run.precise, 600, 100);
     }
     spinning = false;
     spinner.join();
@@ -205,11 +217,13 @@ int ticksMode(int runs30, int runs600, bool busy)
     print("form1@30", f1at30);
     print("form3@30", f3at30);
     print("plain@30", plainAt30);
+    print("precise@30", preciseAt30);
     print("menu98@30", menu98);
     print("plain98@30", plain98);
     print("form1@600", f1at600);
     print("form3@600", f3at600);
     print("plain@600", plainAt600);
+    print("precise@600", preciseAt600);
     return 0;
 }
 
@@ -284,6 +298,55 @@ long contextSwitches()
     return total;
 }
 
+long residentKb()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toLong() * sysconf(_SC_PAGESIZE) / 1024;
+}
+
+// Visits to the training and instructions windows and whole games, as the
+// leak test plays them; prints the resident memory as the count goes up.
+int cyclesMode(int cycles)
+{
+    SilentDesktop desktop;
+    kadrelo::ui::Program program(desktop);
+    program.start();
+    const auto click = [](const Form& form, const char* name) {
+        find<QAbstractButton>(form, name)->click();
+    };
+    const auto ticks = [](const Form& form, int n) {
+        auto* timer = find<kadrelo::ui::IntervalTimer>(form, "Timer1");
+        for (int i = 0; i < n; ++i) {
+            Q_EMIT timer->timer();
+        }
+    };
+    for (int n = 1; n <= cycles; ++n) {
+        click(program.form1(), "Command5");
+        click(program.form3(), "Command1");
+        ticks(program.form3(), 30);
+        click(program.form3(), "Command2");
+        click(program.form3(), "Command3");
+        click(program.form3(), "Command4");
+        find<QAction>(program.form1(), "use")->trigger();
+        click(program.form2(), "Command1");
+        click(program.form1(), "Command1");
+        ticks(program.form1(), 30);
+        click(program.form1(), "Command2");
+        click(program.form1(), "Command3");
+        click(program.form1(), "Command4");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (n == 10 || n == 100 || n % 1000 == 0) {
+            std::printf("cycles=%d rss_kb=%ld\n", n, residentKb());
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -297,6 +360,10 @@ int main(int argc, char* argv[])
         return ticksMode(args.value(2, QStringLiteral("10")).toInt(),
                          args.value(3, QStringLiteral("2")).toInt(),
                          args.value(4) == QLatin1String("busy"));
+    }
+
+    if (mode == QLatin1String("cycles")) {
+        return cyclesMode(args.value(2, QStringLiteral("10000")).toInt());
     }
 
     const bool minimal = args.value(2) == QLatin1String("minimal");

@@ -19,6 +19,9 @@ QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" 2>&1 | quiet > "$w
 QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" busy 2>&1 | quiet > "$work/busy"
 QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" 2>&1 | quiet > "$work/noglib"
 
+echo "Memory over visits and games" >&2
+QT_QPA_PLATFORM=offscreen "$bench" cycles 10000 2>&1 | quiet > "$work/cycles"
+
 echo "Start-up, memory and idle wake-ups under Xvfb" >&2
 xvfb-run -a dbus-run-session -- bash -c '
     for ((i = 0; i < $2; ++i)); do
@@ -45,7 +48,8 @@ print("### Tick accuracy (error against start + n × interval, ms)\n")
 print("| timer | setting | tick 30 median | tick 30 worst | tick 600 median | tick 600 worst | lost | mean period |")
 print("|---|---|---|---|---|---|---|---|")
 names = [("form1", "main window, Start button (100 ms)"), ("form3", "training window, Start (100 ms)"),
-         ("plain", "plain QTimer, default type (100 ms)")]
+         ("plain", "plain QTimer, default type (100 ms)"),
+         ("precise", "plain QTimer, Qt::PreciseTimer (100 ms)")]
 for key, label in names:
     for setting, rows in settings:
         a, b = rows[f"{key}@30"], rows[f"{key}@600"]
@@ -79,4 +83,11 @@ print("\n### Idle cost (10 s with no stopwatch running, Xvfb)\n")
 print("| | Kadrelo | minimal Qt program | target |")
 print("|---|---|---|---|")
 print(f"| wake-ups per second | {wake.get('kadrelo', float('nan')):.2f} | {wake.get('minimal', float('nan')):.2f} | 0 of the program's own |")
+
+print("\n### Memory over visits and games (resident, offscreen)\n")
+print("| cycles of training, instructions and a game | resident memory |")
+print("|---|---|")
+for line in open(f"{work}/cycles"):
+    if m := re.match(r"cycles=(\d+) rss_kb=(\d+)", line):
+        print(f"| {m[1]} | {int(m[2]) / 1024:.1f} MiB |")
 PY
