@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -77,7 +78,7 @@ int lostTicks(const TickLog& log, int intervalMs)
     qint64 previous = log.startNs;
     for (qint64 t : log.tickNs) {
         const double gaps = static_cast<double>(t - previous) / (intervalMs * 1e6);
-        lost += std::max(0, static_cast<int>(gaps + 0.5) - 1);
+        lost += std::max(0, static_cast<int>(std::lround(gaps)) - 1);
         previous = t;
     }
     return lost;
@@ -291,6 +292,7 @@ long contextSwitches()
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("voluntary_ctxt_switches") ||
                 line.startsWith("nonvoluntary_ctxt_switches")) {
+                // cppcheck-suppress useStlAlgorithm
                 total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
             }
         }

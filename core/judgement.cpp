@@ -1,6 +1,7 @@
 // The table of judged times.
 #include "judgement.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kadrelo {
@@ -14,6 +15,7 @@ constexpr Notice nearMiss{"あーおしい・・・", "ざんねんでした", N
 struct JudgedTime
 {
     std::string_view timeText;
+    // cppcheck-suppress unusedStructMember ; read through find_if below
     Notice notice;
 };
 
@@ -28,12 +30,13 @@ constexpr std::array judgedTimes{
 
 std::optional<Notice> judgement(std::string_view timeLabelText)
 {
-    for (const JudgedTime& row : judgedTimes) {
-        if (row.timeText == timeLabelText) {
-            return row.notice;
-        }
+    const auto* row =
+        std::find_if(judgedTimes.begin(), judgedTimes.end(),
+                     [&](const JudgedTime& r) { return r.timeText == timeLabelText; });
+    if (row == judgedTimes.end()) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return row->notice;
 }
 
 void judge(std::string_view timeLabelText, Notifier& notifier)

@@ -84,7 +84,7 @@ bool writeIco(const QImage& image, const QString& path)
         }
         out.append(row);
     }
-    out.append(QByteArray(maskRowBytes * size, '\0'));
+    out.append(QByteArray(qsizetype{maskRowBytes} * size, '\0'));
 
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();

@@ -10,7 +10,7 @@ namespace kadrelo::ui {
 
 Form::~Form()
 {
-    if (window_) {
+    if (window_ != nullptr) {
         window_->removeEventFilter(this);
         delete window_;
     }
@@ -53,23 +53,23 @@ void Form::unload()
     if (!isLoaded()) {
         return;
     }
-    QWidget* window = window_;
+    QWidget* discarded = window_;
     window_ = nullptr;
     discardControls();
-    window->removeEventFilter(this);
-    window->hide();
+    discarded->removeEventFilter(this);
+    discarded->hide();
     // The window may be in the middle of delivering the very click that unloads
     // it, so it is deleted once control is back in the event loop. Until then it
     // must not reach this form any more, and its timers stop now.
-    const auto timers = window->findChildren<IntervalTimer*>();
+    const auto timers = discarded->findChildren<IntervalTimer*>();
     for (IntervalTimer* timer : timers) {
         timer->setInterval(0);
     }
-    const auto children = window->findChildren<QObject*>();
+    const auto children = discarded->findChildren<QObject*>();
     for (QObject* child : children) {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
-    window->deleteLater();
+    discarded->deleteLater();
     emit unloaded();
 }
 

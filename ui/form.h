@@ -17,7 +17,7 @@ public:
 
     [[nodiscard]] bool isLoaded() const { return window_ != nullptr; }
     // The top-level widget while loaded, null otherwise.
-    [[nodiscard]] QWidget* window() const { return window_; }
+    [[nodiscard]] QWidget* window() const { return window_.data(); }
 
     // Creates the window and its controls from the layout, then runs Load.
     void load();

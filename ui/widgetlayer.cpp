@@ -27,7 +27,7 @@ QSize clientSize(int widthTwips, int heightTwips)
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
 {
     const QScreen* screen = window->screen();
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint{};
+    const QPoint origin = screen != nullptr ? screen->geometry().topLeft() : QPoint{};
     window->move(origin + QPoint{pixels(leftTwips), pixels(topTwips)});
 }
 

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# clang-tidy with the project's .clang-tidy over the program's own sources.
+#   run_clang_tidy.sh SOURCE_DIR BUILD_DIR
+set -euo pipefail
+source_dir="$1" build_dir="$2"
+cd "$source_dir"
+find core ui app packaging bench -name '*.cpp' -print0 |
+    xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build_dir" --quiet 2>&1 |
+    { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' || true; } |
+    tee "$build_dir/clang-tidy.log"
+! grep -q -E '(warning|error):' "$build_dir/clang-tidy.log"
