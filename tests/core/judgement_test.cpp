@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,18 @@ public:
     std::vector<Shown> shown;
 };
 
+// A test name from a time text: its digits, or "empty".
+std::string digitsOf(const char* text)
+{
+    std::string digits;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            digits += *c;
+        }
+    }
+    return digits.empty() ? "empty" : digits;
+}
+
 struct JudgedCase
 {
     const char* timeText;
@@ -36,6 +49,11 @@ struct JudgedCase
     const char* title;
     NoticeStyle style;
 };
+
+void PrintTo(const JudgedCase& c, std::ostream* out)
+{
+    *out << '"' << c.timeText << '"';
+}
 
 class JudgedTimeTest : public testing::TestWithParam<JudgedCase>
 {
@@ -64,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         JudgedCase{"0:00:02:9", "\u3042\u30fc\u304a\u3057\u3044\u30fb\u30fb\u30fb",
                    "\u3056\u3093\u306d\u3093\u3067\u3057\u305f", NoticeStyle::Critical},
         JudgedCase{"0:00:03:1", "\u3042\u30fc\u304a\u3057\u3044\u30fb\u30fb\u30fb",
-                   "\u3056\u3093\u306d\u3093\u3067\u3057\u305f", NoticeStyle::Critical}));
+                   "\u3056\u3093\u306d\u3093\u3067\u3057\u305f", NoticeStyle::Critical}),
+    [](const testing::TestParamInfo<JudgedCase>& row) { return digitsOf(row.param.timeText); });
 
 class UnjudgedTimeTest : public testing::TestWithParam<const char*>
 {
@@ -83,6 +102,9 @@ TEST_P(UnjudgedTimeTest, showsNothing)
 INSTANTIATE_TEST_SUITE_P(Table, UnjudgedTimeTest,
                          testing::Values("0:00:02:8", "0:00:03:2", "", "1:00:03:0", "0:00:03:0 ",
                                          " 0:00:03:0", "0:00:03", "00:00:03:0", "0:00:13:0",
-                                         "10:00:02:9"));
+                                         "10:00:02:9"),
+                         [](const testing::TestParamInfo<const char*>& row) {
+                             return std::to_string(row.index) + "_" + digitsOf(row.param);
+                         });
 
 } // namespace

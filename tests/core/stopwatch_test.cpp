@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -26,6 +27,11 @@ struct TimeTextCase
     const char* expected;
 };
 
+void PrintTo(const TimeTextCase& c, std::ostream* out)
+{
+    *out << c.minutes << " minutes, " << c.tenths << " tenths";
+}
+
 class TimeTextTest : public testing::TestWithParam<TimeTextCase>
 {
 };
@@ -45,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                     TimeTextCase{0, 30, "0:00:03:0"}, TimeTextCase{0, 31, "0:00:03:1"},
                     TimeTextCase{0, 599, "0:00:59:9"}, TimeTextCase{1, 0, "1:00:00:0"},
                     TimeTextCase{12, 305, "12:00:30:5"},
-                    TimeTextCase{2147483647, 599, "2147483647:00:59:9"}));
+                    TimeTextCase{2147483647, 599, "2147483647:00:59:9"}),
+    [](const testing::TestParamInfo<TimeTextCase>& row) {
+        return "minutes" + std::to_string(row.param.minutes) + "tenths" +
+               std::to_string(row.param.tenths);
+    });
 
 StopwatchState ticked(int count, FakeLabel& label, StopwatchState state = {})
 {
@@ -60,6 +70,11 @@ struct TickCase
     int ticks;
     const char* expected;
 };
+
+void PrintTo(const TickCase& c, std::ostream* out)
+{
+    *out << c.ticks << " ticks";
+}
 
 class TickTest : public testing::TestWithParam<TickCase>
 {
@@ -78,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(Table, TickTest,
                                          TickCase{30, "0:00:03:0"}, TickCase{31, "0:00:03:1"},
                                          TickCase{599, "0:00:59:9"}, TickCase{600, "1:00:00:0"},
                                          TickCase{601, "1:00:00:1"}, TickCase{630, "1:00:03:0"},
-                                         TickCase{1200, "2:00:00:0"}));
+                                         TickCase{1200, "2:00:00:0"}),
+                         [](const testing::TestParamInfo<TickCase>& row) {
+                             return "ticks" + std::to_string(row.param.ticks);
+                         });
 
 // The 600th tick of a minute carries: never "0:00:60:0".
 TEST(Stopwatch, sixHundredthTickCarriesIntoMinutes)
