@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "form.h"
+#include "program.h"
 #include "widgetlayer.h"
 
 #include <QAction>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -145,5 +147,29 @@ inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A fresh program for each test function, started on a recording desktop, and
+// gone with every window it opened when the test function ends.
+struct RunningProgram
+{
+    void start()
+    {
+        desktop = std::make_unique<FakeDesktop>();
+        program = std::make_unique<ui::Program>(*desktop);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+    }
+
+    void finish()
+    {
+        program.reset();
+        desktop.reset();
+        flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<ui::Program> program;
+};
 
 } // namespace kadrelo::test

@@ -1,7 +1,6 @@
 // What assistive technology and the keyboard can reach: named controls, a time
 // label that stays concealed on the main window and readable on the training
 // window, buttons pressed with Space or Return, and the menus reached with Alt.
-#include "program.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -52,27 +51,14 @@ class TestAccessibility : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init()
-    {
-        desktop = std::make_unique<test::FakeDesktop>();
-        program = std::make_unique<ui::Program>(*desktop);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        desktop.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void init() { run.start(); }
+    void cleanup() { run.finish(); }
 
     // While the hidden stopwatch runs, nothing in the main window's accessible
     // tree gives the time away, and its label reports itself invisible.
     void mainWindowNeverExposesTheRunningTime()
     {
-        const ui::Form1& form1 = program->form1();
+        const ui::Form1& form1 = run.program->form1();
         click(form1, "Command1");
         QVERIFY(tick(form1, 25));
         QCOMPARE(test::caption(form1, "Label1"), QString("0:00:02:5"));
@@ -90,8 +76,8 @@ private Q_SLOTS:
     // On the training window the running time is there to be read.
     void trainingWindowReadsTheRunningTime()
     {
-        click(program->form1(), "Command5");
-        const ui::Form3& form3 = program->form3();
+        click(run.program->form1(), "Command5");
+        const ui::Form3& form3 = run.program->form3();
         click(form3, "Command1");
         QVERIFY(tick(form3, 25));
         QAccessibleInterface* label1 = accessible(control<QObject>(form3, "Label1"));
@@ -140,13 +126,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         QFETCH(QString, control);
-        choose(program->form1(), "use");
+        choose(run.program->form1(), "use");
         if (window == "Form3") {
-            click(program->form1(), "Command5");
+            click(run.program->form1(), "Command5");
         }
-        const ui::Form* form = window == "Form1"   ? static_cast<ui::Form*>(&program->form1())
-                               : window == "Form2" ? static_cast<ui::Form*>(&program->form2())
-                                                   : static_cast<ui::Form*>(&program->form3());
+        const ui::Form* form = window == "Form1"   ? static_cast<ui::Form*>(&run.program->form1())
+                               : window == "Form2" ? static_cast<ui::Form*>(&run.program->form2())
+                                                   : static_cast<ui::Form*>(&run.program->form3());
         QObject* widget = test::control<QObject>(*form, control.toLatin1().constData());
         QVERIFY(widget);
         QTEST(accessible(widget)->text(QAccessible::Name), "name");
@@ -164,7 +150,7 @@ private Q_SLOTS:
     void keysPressTheFocusedButton()
     {
         QFETCH(int, key);
-        const ui::Form1& form1 = program->form1();
+        const ui::Form1& form1 = run.program->form1();
         QApplication::setActiveWindow(form1.window());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(form1, "Command1"));
@@ -176,7 +162,7 @@ private Q_SLOTS:
     // chooses its first item, the menu Start.
     void altReachesTheMenus()
     {
-        const ui::Form1& form1 = program->form1();
+        const ui::Form1& form1 = run.program->form1();
         QApplication::setActiveWindow(form1.window());
         QMenuBar* bar = qobject_cast<QMainWindow*>(form1.window())->menuBar();
         QTest::keyClick(form1.window(), Qt::Key_Alt);
@@ -189,8 +175,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<test::FakeDesktop> desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestAccessibility)

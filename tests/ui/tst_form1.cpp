@@ -1,6 +1,5 @@
 // The main window: layout, button states, the game, and the menu commands that
 // differ from their buttons.
-#include "program.h"
 #include "testsupport.h"
 
 #include <QFontInfo>
@@ -54,21 +53,8 @@ class TestForm1 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init()
-    {
-        desktop = std::make_unique<test::FakeDesktop>();
-        program = std::make_unique<ui::Program>(*desktop);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(form().window()));
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        desktop.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void init() { run.start(); }
+    void cleanup() { run.finish(); }
 
     // The Load event readies the game; the list has the focus.
     void loadReadiesStartWithListFocused()
@@ -148,16 +134,16 @@ private Q_SLOTS:
 
         QVERIFY(play(form(), {"Command1", "tick:" + QString::number(ticks)}));
         QString text1WhileNoticeUp = "not asked";
-        desktop->onNotice = [&] {
+        run.desktop->onNotice = [&] {
             text1WhileNoticeUp = control<QLineEdit>(form(), "Text1")->text();
         };
         QVERIFY(play(form(), {stop}));
 
         if (prompt.isEmpty()) {
-            QVERIFY(desktop->notices.empty());
+            QVERIFY(run.desktop->notices.empty());
         } else {
-            QCOMPARE(desktop->notices.size(), 1U);
-            QCOMPARE(desktop->notices[0].prompt, prompt);
+            QCOMPARE(run.desktop->notices.size(), 1U);
+            QCOMPARE(run.desktop->notices[0].prompt, prompt);
             QCOMPARE(text1WhileNoticeUp, QString());
         }
         QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), shown);
@@ -170,11 +156,11 @@ private Q_SLOTS:
     {
         QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "Command3", "Command1", "tick:31",
                               "Command2"}));
-        QCOMPARE(desktop->notices.size(), 2U);
-        QCOMPARE(desktop->notices[0].title, QString::fromUtf8("おめでとうございます"));
-        QCOMPARE(desktop->notices[0].style, NoticeStyle::Information);
-        QCOMPARE(desktop->notices[1].title, QString::fromUtf8("ざんねんでした"));
-        QCOMPARE(desktop->notices[1].style, NoticeStyle::Critical);
+        QCOMPARE(run.desktop->notices.size(), 2U);
+        QCOMPARE(run.desktop->notices[0].title, QString::fromUtf8("おめでとうございます"));
+        QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
+        QCOMPARE(run.desktop->notices[1].title, QString::fromUtf8("ざんねんでした"));
+        QCOMPARE(run.desktop->notices[1].style, NoticeStyle::Critical);
     }
 
     // Again files each time at the top: the newest is first, and nothing is dropped.
@@ -228,8 +214,8 @@ private Q_SLOTS:
     void menuStopAgainJudgesTheSameTimeAgain()
     {
         QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "menu:stop"}));
-        QCOMPARE(desktop->notices.size(), 2U);
-        QCOMPARE(desktop->notices[1].prompt, congratulation);
+        QCOMPARE(run.desktop->notices.size(), 2U);
+        QCOMPARE(run.desktop->notices[1].prompt, congratulation);
         QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString("0:00:03:0"));
     }
 
@@ -373,7 +359,7 @@ private Q_SLOTS:
     {
         QVERIFY(play(form(), {"Command1", "tick:3", "menu:end"}));
         QVERIFY(!form().isLoaded());
-        QCOMPARE(desktop->quits, 1);
+        QCOMPARE(run.desktop->quits, 1);
     }
 
     // The close box unloads the window; with no other window the program ends.
@@ -381,7 +367,7 @@ private Q_SLOTS:
     {
         form().window()->close();
         QVERIFY(!form().isLoaded());
-        QCOMPARE(desktop->quits, 1);
+        QCOMPARE(run.desktop->quits, 1);
     }
 
     // The real timer ticks on its own, and Stop holds the count where it was.
@@ -397,10 +383,9 @@ private Q_SLOTS:
     }
 
 private:
-    [[nodiscard]] const ui::Form1& form() const { return program->form1(); }
+    [[nodiscard]] const ui::Form1& form() const { return run.program->form1(); }
 
-    std::unique_ptr<test::FakeDesktop> desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestForm1)

@@ -1,5 +1,4 @@
 // The instructions window, the About message, and when the program ends.
-#include "program.h"
 #include "testsupport.h"
 
 #include <QFontInfo>
@@ -31,21 +30,8 @@ class TestForm2 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init()
-    {
-        desktop = std::make_unique<test::FakeDesktop>();
-        program = std::make_unique<ui::Program>(*desktop);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(form1().window()));
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        desktop.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void init() { run.start(); }
+    void cleanup() { run.finish(); }
 
     // Four lines on how to play, then seven ideographic spaces and the credit.
     void instructionsTextIsExact()
@@ -68,15 +54,15 @@ private Q_SLOTS:
     void loadBeepsOnceAfterTheText()
     {
         QString textAtBeep;
-        desktop->onBeep = [&] { textAtBeep = caption(form2(), "Label1"); };
+        run.desktop->onBeep = [&] { textAtBeep = caption(form2(), "Label1"); };
         choose(form1(), "use");
-        QCOMPARE(desktop->beeps, 1);
+        QCOMPARE(run.desktop->beeps, 1);
         QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
 
         QWidget* first = form2().window();
         choose(form1(), "use");
         QCOMPARE(form2().window(), first);
-        QCOMPARE(desktop->beeps, 1);
+        QCOMPARE(run.desktop->beeps, 1);
         const auto topLevels = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(topLevels.begin(), topLevels.end(),
                                [](const QWidget* w) { return w->objectName() == "Form2"; }),
@@ -98,7 +84,7 @@ private Q_SLOTS:
         for (int visit = 1; visit <= 3; ++visit) {
             choose(form1(), "use");
             QVERIFY(form2().isLoaded());
-            QCOMPARE(desktop->beeps, visit);
+            QCOMPARE(run.desktop->beeps, visit);
             if (byCloseBox) {
                 form2().window()->close();
             } else {
@@ -106,7 +92,7 @@ private Q_SLOTS:
             }
             QVERIFY(!form2().isLoaded());
         }
-        QCOMPARE(desktop->quits, 0);
+        QCOMPARE(run.desktop->quits, 0);
     }
 
     // The instructions do not block the game.
@@ -118,7 +104,7 @@ private Q_SLOTS:
         click(form1(), "Command1");
         QVERIFY(test::tick(form1(), 30));
         click(form1(), "Command2");
-        QCOMPARE(desktop->notices.size(), 1U);
+        QCOMPARE(run.desktop->notices.size(), 1U);
         QVERIFY(form2().isLoaded());
     }
 
@@ -156,8 +142,8 @@ private Q_SLOTS:
     void aboutMessageIsExact()
     {
         choose(form1(), "ver");
-        QCOMPARE(desktop->notices.size(), 1U);
-        const test::FakeDesktop::Shown& about = desktop->notices[0];
+        QCOMPARE(run.desktop->notices.size(), 1U);
+        const test::FakeDesktop::Shown& about = run.desktop->notices[0];
         QCOMPARE(about.title, QString::fromUtf8("バージョン情報"));
         QCOMPARE(about.style, NoticeStyle::Information);
         const QStringList lines = about.prompt.split(u'\n');
@@ -177,9 +163,9 @@ private Q_SLOTS:
         choose(form1(), "use");
         form1().window()->close();
         QVERIFY(!form1().isLoaded());
-        QCOMPARE(desktop->quits, 0);
+        QCOMPARE(run.desktop->quits, 0);
         form2().window()->close();
-        QCOMPARE(desktop->quits, 1);
+        QCOMPARE(run.desktop->quits, 1);
     }
 
     // Exit closes the instructions too, at once.
@@ -189,15 +175,14 @@ private Q_SLOTS:
         choose(form1(), "end");
         QVERIFY(!form1().isLoaded());
         QVERIFY(!form2().isLoaded());
-        QCOMPARE(desktop->quits, 1);
+        QCOMPARE(run.desktop->quits, 1);
     }
 
 private:
-    [[nodiscard]] const ui::Form1& form1() const { return program->form1(); }
-    [[nodiscard]] const ui::Form2& form2() const { return program->form2(); }
+    [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }
+    [[nodiscard]] const ui::Form2& form2() const { return run.program->form2(); }
 
-    std::unique_ptr<test::FakeDesktop> desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestForm2)

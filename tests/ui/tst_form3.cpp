@@ -1,6 +1,5 @@
 // The training window: its button states, the visible stopwatch that keeps its
 // count between visits, and the way back to the main window.
-#include "program.h"
 #include "testsupport.h"
 
 #include <QFontInfo>
@@ -29,21 +28,8 @@ class TestForm3 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init()
-    {
-        desktop = std::make_unique<test::FakeDesktop>();
-        program = std::make_unique<ui::Program>(*desktop);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(form1().window()));
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        desktop.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void init() { run.start(); }
+    void cleanup() { run.finish(); }
 
     void opening_data()
     {
@@ -99,7 +85,7 @@ private Q_SLOTS:
     {
         openTraining("Command5");
         click(form3(), "Command2");
-        QVERIFY(desktop->notices.empty());
+        QVERIFY(run.desktop->notices.empty());
         QCOMPARE(caption(form3(), "Label1"), QString());
     }
 
@@ -111,9 +97,9 @@ private Q_SLOTS:
         QVERIFY(tick(form3(), 30));
         QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
         click(form3(), "Command2");
-        QCOMPARE(desktop->notices.size(), 1U);
-        QCOMPARE(desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
-        QCOMPARE(desktop->notices[0].style, NoticeStyle::Information);
+        QCOMPARE(run.desktop->notices.size(), 1U);
+        QCOMPARE(run.desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
+        QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
         QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
     }
 
@@ -176,7 +162,7 @@ private Q_SLOTS:
         QVERIFY(!form3().isLoaded());
         QVERIFY(form1().window()->isVisible());
         QVERIFY(form1().window()->isEnabled());
-        QCOMPARE(desktop->quits, 0);
+        QCOMPARE(run.desktop->quits, 0);
         QVERIFY(timer.isNull() || timer->interval() == 0);
         test::flushDeletes();
         QVERIFY(timer.isNull());
@@ -188,7 +174,7 @@ private Q_SLOTS:
         openTraining("Command5");
         form1().window()->close();
         QVERIFY(form1().isLoaded());
-        QCOMPARE(desktop->quits, 0);
+        QCOMPARE(run.desktop->quits, 0);
         click(form3(), "Command4");
         QVERIFY(form1().window()->isEnabled());
     }
@@ -204,7 +190,7 @@ private Q_SLOTS:
         click(form3(), "Command4");
         QCOMPARE(caption(form1(), "Label1"), QString("0:00:03:0"));
         click(form1(), "Command2");
-        QCOMPARE(desktop->notices.size(), 1U);
+        QCOMPARE(run.desktop->notices.size(), 1U);
     }
 
     void layout_data()
@@ -304,11 +290,10 @@ private:
         }
     }
 
-    [[nodiscard]] const ui::Form1& form1() const { return program->form1(); }
-    [[nodiscard]] const ui::Form3& form3() const { return program->form3(); }
+    [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }
+    [[nodiscard]] const ui::Form3& form3() const { return run.program->form3(); }
 
-    std::unique_ptr<test::FakeDesktop> desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestForm3)
