@@ -130,7 +130,6 @@ struct Run
     TickLog form1;
     TickLog form3;
     TickLog plain;
-    TickLog precise;
 };
 
 Run runOnce(std::size_t ticks, bool menuStart)
@@ -151,11 +150,6 @@ Run runOnce(std::size_t ticks, bool menuStart)
     plain.setInterval(interval);
     QObject::connect(&plain, &QTimer::timeout, &plain,
                      [&] { run.plain.tickNs.push_back(clock.nsecsElapsed()); });
-    QTimer precise;
-    precise.setTimerType(Qt::PreciseTimer);
-    precise.setInterval(interval);
-    QObject::connect(&precise, &QTimer::timeout, &precise,
-                     [&] { run.precise.tickNs.push_back(clock.nsecsElapsed()); });
 
     if (menuStart) {
         run.form1.startNs = clock.nsecsElapsed();
@@ -171,14 +165,32 @@ Run runOnce(std::size_t ticks, bool menuStart)
     }
     run.plain.startNs = clock.nsecsElapsed();
     plain.start();
-    run.precise.startNs = clock.nsecsElapsed();
-    precise.start();
 
     while (run.form1.tickNs.size() < ticks || run.plain.tickNs.size() < ticks ||
-           run.precise.tickNs.size() < ticks || (!menuStart && run.form3.tickNs.size() < ticks)) {
+           (!menuStart && run.form3.tickNs.size() < ticks)) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return run;
+}
+
+// A precise QTimer on its own: in a run with the windows' timers it would be
+// woken with them and look better than it is.
+TickLog preciseAlone(std::size_t ticks)
+{
+    QElapsedTimer clock;
+    clock.start();
+    TickLog log;
+    QTimer precise;
+    precise.setTimerType(Qt::PreciseTimer);
+    precise.setInterval(100);
+    QObject::connect(&precise, &QTimer::timeout, &precise,
+                     [&] { log.tickNs.push_back(clock.nsecsElapsed()); });
+    log.startNs = clock.nsecsElapsed();
+    precise.start();
+    while (log.tickNs.size() < ticks) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return log;
 }
 
 int ticksMode(int runs30, int runs600, bool busy)
@@ -196,7 +208,7 @@ int ticksMode(int runs30, int runs600, bool busy)
         f1at30.add(run.form1, 30, 100);
         f3at30.add(run.form3, 30, 100);
         plainAt30.add(run.plain, 30, 100);
-        preciseAt30.add(run.precise, 30, 100);
+        preciseAt30.add(preciseAlone(30), 30, 100);
         const Run menuRun = runOnce(30, true);
         menu98.add(menuRun.form1, 30, 98);
         plain98.add(menuRun.plain, 30, 98);
@@ -206,7 +218,7 @@ int ticksMode(int runs30, int runs600, bool busy)
         f1at600.add(run.form1, 600, 100);
         f3at600.add(run.form3, 600, 100);
         plainAt600.add(run.plain, 600, 100);
-        preciseAt600.add(run.precise, 600, 100);
+        preciseAt600.add(preciseAlone(600), 600, 100);
     }
     spinning = false;
     spinner.join();

@@ -49,7 +49,7 @@ print("| timer | setting | tick 30 median | tick 30 worst | tick 600 median | ti
 print("|---|---|---|---|---|---|---|---|")
 names = [("form1", "main window, Start button (100 ms)"), ("form3", "training window, Start (100 ms)"),
          ("plain", "plain QTimer, default type (100 ms)"),
-         ("precise", "plain QTimer, Qt::PreciseTimer (100 ms)")]
+         ("precise", "QTimer, Qt::PreciseTimer, on its own (100 ms)")]
 for key, label in names:
     for setting, rows in settings:
         a, b = rows[f"{key}@30"], rows[f"{key}@600"]

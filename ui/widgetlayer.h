@@ -1,5 +1,6 @@
-// The thin layer between the windows and Qt Widgets: twips, the interval
-// timer, the time label as the stopwatch sees it, and the Japanese faces.
+// The thin layer between the windows and Qt Widgets: twips, controls placed
+// from a layout, the Japanese faces, the icon, and the time label as the
+// stopwatch sees it. The tick timer has a header of its own.
 #pragma once
 
 #include "intervaltimer.h"
@@ -17,7 +18,6 @@
 class QFont;
 class QIcon;
 class QPushButton;
-class QLabel;
 class QWidget;
 
 namespace kadrelo::ui {
