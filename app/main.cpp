@@ -66,7 +66,6 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromUtf8(kadrelo::productName));
     QApplication::setApplicationVersion(QString::fromUtf8(kadrelo::displayVersion));
     QApplication::setDesktopFileName(QString::fromUtf8(kadrelo::appId));
-    QApplication::setWindowIcon(kadrelo::ui::programIcon());
 
     kadrelo::ui::QtDesktop desktop;
     kadrelo::ui::Program program(desktop);

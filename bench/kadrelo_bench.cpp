@@ -391,7 +391,6 @@ int main(int argc, char* argv[])
         window->show();
     } else {
         // As main() starts the game.
-        QApplication::setWindowIcon(kadrelo::ui::programIcon());
         program = std::make_unique<kadrelo::ui::Program>(desktop);
         program->start();
         window = program->form1().window();

@@ -8,7 +8,7 @@ repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bench="${KADRELO_BUILD_DIR:-$repo_root/build}/bench/kadrelo_bench"
 runs30="${RUNS30:-10}"
 runs600="${RUNS600:-2}"
-startups="${STARTUPS:-15}"
+startups="${STARTUPS:-30}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 

@@ -51,7 +51,6 @@ QWidget* Form1::createWindow()
                                      Qt::WindowCloseButtonHint);
     window->setObjectName("Form1");
     window->setWindowTitle(QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
-    window->setWindowIcon(programIcon());
 
     auto* client = new QWidget(window);
     client->setObjectName("client");

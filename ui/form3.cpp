@@ -32,7 +32,6 @@ QWidget* Form3::createWindow()
     auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName("Form3");
     window->setWindowTitle(QString::fromUtf8("トレーニング"));
-    window->setWindowIcon(programIcon());
     fixClientSize(window, 4695, 1545);
 
     auto* label1 = makeLabel(window, "Label1", "", {2280, 480, 1815, 375}, Qt::AlignCenter);

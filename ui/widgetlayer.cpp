@@ -104,6 +104,8 @@ void installWidgetLayer()
     }
     installed = true;
     installJapaneseFonts();
+    // Every window, message boxes included, shows the program icon.
+    QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new KeyboardMenuStyle);
     QAccessible::installFactory(concealedLabelFactory);
 }

@@ -57,13 +57,13 @@ inline constexpr const char* roundedFace = "HG丸ｺﾞｼｯｸM-PRO";
 // Readies Qt for the windows, once per program: the named faces map onto the
 // Japanese fonts installed here, the gothic face becomes the default so no
 // caption shows as boxes, the menu bar can be reached with Alt and the arrow
-// keys (the menus have no access keys), and concealed labels stay concealed
-// from assistive technology.
+// keys (the menus have no access keys), every window shows the program icon,
+// and concealed labels stay concealed from assistive technology.
 void installWidgetLayer();
 
 [[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
 
-// The program icon, shown by every window.
+// The program icon, at 32 pixels and scaled up without smoothing.
 [[nodiscard]] QIcon programIcon();
 
 // Controls of a layout, named and placed as the layout gives them.

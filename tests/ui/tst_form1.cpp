@@ -354,6 +354,22 @@ private Q_SLOTS:
         QCOMPARE(reached, (QStringList{"Command1", "Text1", "Command4", "Command5"}));
     }
 
+    // All three windows show the program icon, crisp at twice and four times its size.
+    void everyWindowShowsTheProgramIcon()
+    {
+        choose(form(), "use");
+        click(form(), "Command5");
+        for (const ui::Form* window : {static_cast<const ui::Form*>(&run.program->form1()),
+                                       static_cast<const ui::Form*>(&run.program->form2()),
+                                       static_cast<const ui::Form*>(&run.program->form3())}) {
+            const QIcon icon = window->window()->windowIcon();
+            QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+            QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
+            const QImage large = icon.pixmap(QSize(128, 128)).toImage();
+            QCOMPARE(large.pixelColor(0, 0), QColor(0, 255, 0)); // the green ground
+        }
+    }
+
     // Exit closes every window at once and quits.
     void exitEndsTheProgram()
     {
