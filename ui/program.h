@@ -26,7 +26,6 @@ public:
     void start();
     // End: closes every window at once and quits; no further event runs.
     void end();
-    [[nodiscard]] bool hasEnded() const { return ended_; }
 
 private:
     void formUnloaded();
