@@ -76,15 +76,37 @@ inline QString caption(const ui::Form& form, const char* labelName)
     return control<QLabel>(form, labelName)->text();
 }
 
-// A mouse click as the player makes it: a disabled button gives no Click.
-inline void click(const ui::Form& form, const char* buttonName)
+// Fails the current test, naming the control that the window does not have.
+inline bool missingControl(const ui::Form& form, const char* kind, const char* name)
 {
-    QTest::mouseClick(button(form, buttonName), Qt::LeftButton);
+    const QString window = form.isLoaded() ? form.window()->objectName()
+                                           : QStringLiteral("an unloaded window");
+    QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named \"%3\"")
+                                .arg(window, QLatin1String(kind), QLatin1String(name))),
+                 __FILE__, __LINE__);
+    return false;
 }
 
-inline void choose(const ui::Form& form, const char* itemName)
+// A mouse click as the player makes it: a disabled button gives no Click.
+// False, with the current test failed, when there is no such button.
+inline bool click(const ui::Form& form, const char* buttonName)
 {
-    control<QAction>(form, itemName)->trigger();
+    QPushButton* target = button(form, buttonName);
+    if (target == nullptr) {
+        return missingControl(form, "button", buttonName);
+    }
+    QTest::mouseClick(target, Qt::LeftButton);
+    return true;
+}
+
+inline bool choose(const ui::Form& form, const char* itemName)
+{
+    auto* item = control<QAction>(form, itemName);
+    if (item == nullptr) {
+        return missingControl(form, "menu item", itemName);
+    }
+    item->trigger();
+    return true;
 }
 
 inline int interval(const ui::Form& form)
@@ -96,6 +118,9 @@ inline int interval(const ui::Form& form)
 inline bool tick(const ui::Form& form, int n = 1)
 {
     auto* timer = control<ui::IntervalTimer>(form, "Timer1");
+    if (timer == nullptr) {
+        return missingControl(form, "timer", "Timer1");
+    }
     if (timer->interval() == 0) {
         return false;
     }
