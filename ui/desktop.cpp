@@ -1,6 +1,7 @@
 // Message boxes, beep and quit on Qt.
 #include "desktop.h"
 
+#include "keyboard.h"
 #include "widgetlayer.h"
 
 #include <QApplication>
@@ -30,6 +31,7 @@ void QtDesktop::show(const Notice& notice)
     box.setObjectName("notice");
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    ignoreHeldKeys(&box);
     box.exec();
 }
 

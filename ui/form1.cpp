@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "judgement.h"
+#include "keyboard.h"
 #include "program.h"
 #include "widgetlayer.h"
 
@@ -93,8 +94,11 @@ QWidget* Form1::createWindow()
     c.list1->setSortingEnabled(false);
     c.list1->setAccessibleName(label2->text());
 
-    makeLabel(client, "Label4", "最大化しないでください", {2040, 3600, 1815, 255},
-              Qt::AlignLeft | Qt::AlignVCenter);
+    // Out of sight too, so screen readers keep quiet about it as well.
+    auto* label4 = new ConcealedLabel(QString::fromUtf8("最大化しないでください"), client);
+    label4->setObjectName("Label4");
+    place(label4, {2040, 3600, 1815, 255});
+    label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     c.timer1 = new IntervalTimer(window);
     c.timer1->setObjectName("Timer1");
@@ -106,6 +110,9 @@ QWidget* Form1::createWindow()
     QWidget::setTabOrder(c.text1, c.command4);
     QWidget::setTabOrder(c.command4, c.command5);
     c.list1->setFocus();
+    // A command that disables the focused one of these hands the focus on to
+    // the next step of the game: Start, Stop, Again, Start again.
+    StepButton::cycle({c.command1, c.command2, c.command3});
 
     // No item has a shortcut or an access key, and none is ever disabled.
     QMenuBar* bar = window->menuBar();

@@ -22,10 +22,13 @@ Form2::~Form2() = default;
 
 QWidget* Form2::createWindow()
 {
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // A dialog to screen readers, which then read the instructions as it opens.
+    auto* window =
+        new DialogWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setObjectName("Form2");
     window->setWindowTitle(QString::fromUtf8("操作方法"));
+    window->setAccessibleDescription(instructionsText());
     fixClientSize(window, 5535, 3015);
     QPalette palette = window->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));

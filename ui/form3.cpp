@@ -2,6 +2,7 @@
 #include "form3.h"
 
 #include "judgement.h"
+#include "keyboard.h"
 #include "program.h"
 #include "widgetlayer.h"
 
@@ -54,6 +55,8 @@ QWidget* Form3::createWindow()
     QWidget::setTabOrder(c.command1, c.command3);
     QWidget::setTabOrder(c.command3, c.command4);
     c.command2->setFocus();
+    // Start, Stop, Reset, Start again: the focus follows the practice.
+    StepButton::cycle({c.command1, c.command2, c.command3});
 
     connect(c.command1, &QPushButton::clicked, this, &Form3::command1Click);
     connect(c.command2, &QPushButton::clicked, this, &Form3::command2Click);

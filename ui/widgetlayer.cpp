@@ -1,6 +1,8 @@
 // Twips, fonts, the interval timer and the label adapter.
 #include "widgetlayer.h"
 
+#include "keyboard.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -62,11 +64,23 @@ public:
     }
 };
 
-QAccessibleInterface* concealedLabelFactory(const QString& className, QObject* object)
+// Concealed labels, and the windows that are plain widgets: Qt would present
+// those as mere fillers, without a title, so screen readers would not say
+// which window has opened.
+QAccessibleInterface* accessibilityFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String(ConcealedLabel::staticMetaObject.className()) &&
-        object->isWidgetType()) {
-        return new ConcealedLabelAccessible(static_cast<QWidget*>(object));
+    if (!object->isWidgetType()) {
+        return nullptr;
+    }
+    auto* widget = static_cast<QWidget*>(object);
+    if (className == QLatin1String(ConcealedLabel::staticMetaObject.className())) {
+        return new ConcealedLabelAccessible(widget);
+    }
+    if (className == QLatin1String(DialogWindow::staticMetaObject.className())) {
+        return new QAccessibleWidget(widget, QAccessible::Dialog);
+    }
+    if (className == QLatin1String("QWidget") && widget->isWindow()) {
+        return new QAccessibleWidget(widget, QAccessible::Window);
     }
     return nullptr;
 }
@@ -107,7 +121,7 @@ void installWidgetLayer()
     // Every window, message boxes included, shows the program icon.
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new KeyboardMenuStyle);
-    QAccessible::installFactory(concealedLabelFactory);
+    QAccessible::installFactory(accessibilityFactory);
 }
 
 QFont layoutFont(const char* family, qreal pointSize)
@@ -132,7 +146,7 @@ QIcon programIcon()
 
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at)
 {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new StepButton(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
     place(button, at);
     // Return presses the focused button, as Space does.

@@ -12,13 +12,13 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <string_view>
 
 class QFont;
 class QIcon;
 class QPushButton;
-class QWidget;
 
 namespace kadrelo::ui {
 
@@ -58,7 +58,8 @@ inline constexpr const char* roundedFace = "HG丸ｺﾞｼｯｸM-PRO";
 // Japanese fonts installed here, the gothic face becomes the default so no
 // caption shows as boxes, the menu bar can be reached with Alt and the arrow
 // keys (the menus have no access keys), every window shows the program icon,
-// and concealed labels stay concealed from assistive technology.
+// concealed labels stay concealed from assistive technology, and windows are
+// presented to it as windows.
 void installWidgetLayer();
 
 [[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
@@ -66,7 +67,8 @@ void installWidgetLayer();
 // The program icon, at 32 pixels and scaled up without smoothing.
 [[nodiscard]] QIcon programIcon();
 
-// Controls of a layout, named and placed as the layout gives them.
+// Controls of a layout, named and placed as the layout gives them. The buttons
+// are step buttons (keyboard.h), which act as plain ones until put in a cycle.
 QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at);
 QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const Twips& at,
                   Qt::Alignment alignment);
@@ -83,6 +85,15 @@ class ConcealedLabel final : public QLabel
     Q_OBJECT
 public:
     using QLabel::QLabel;
+};
+
+// A window that screen readers present as a dialog: when it opens they read
+// its title and the texts of its labels, not only the control with the focus.
+class DialogWindow final : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
 };
 
 // A QLabel's caption as the stopwatch writes and reads it.

@@ -1,0 +1,359 @@
+// The game as a keyboard-only player meets it: key events delivered through
+// the windows, as the platform delivers them. The focus follows the game from
+// Start to Stop to Again (or Reset) and back, so Space alone plays on; a
+// notice waits for a fresh key press, so a held key cannot dismiss it unread.
+#include "testsupport.h"
+
+#include <QMessageBox>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+using kadrelo::test::control;
+using kadrelo::test::interval;
+using kadrelo::test::tick;
+
+namespace {
+
+// The control that has the keyboard focus in the window: the one that a key
+// pressed there reaches.
+QString focusIn(const ui::Form& form)
+{
+    if (!form.isLoaded()) {
+        return QStringLiteral("(unloaded)");
+    }
+    QWidget* focused = form.window()->focusWidget();
+    return focused != nullptr ? focused->objectName() : QString();
+}
+
+bool activate(const ui::Form& form)
+{
+    QWidget* window = form.window();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// A key pressed and released on a window, or only pressed, with or without the
+// auto-repeat mark that the platform gives the presses of a key held down.
+void press(QWidget* window, Qt::Key key, bool autoRepeat = false)
+{
+    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, key, Qt::NoModifier,
+                      key == Qt::Key_Return ? QStringLiteral("\r") : QString(), autoRepeat);
+}
+
+void release(QWidget* window, Qt::Key key)
+{
+    qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier,
+                      key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+}
+
+void keyClick(const ui::Form& form, Qt::Key key)
+{
+    QTest::keyClick(form.window()->windowHandle(), key);
+}
+
+// Runs `whileUp` once the next real message box is up, from inside its event
+// loop, as a player looking at it would act.
+class WhileBoxIsUp
+{
+public:
+    explicit WhileBoxIsUp(std::function<void(QMessageBox*)> whileUp) : whileUp_(std::move(whileUp))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) {
+                return;
+            }
+            poll_.stop();
+            seen = true;
+            whileUp_(box);
+        });
+        poll_.start(10);
+    }
+
+    bool seen = false;
+
+private:
+    std::function<void(QMessageBox*)> whileUp_;
+    QTimer poll_;
+};
+
+// Dismisses the box with a fresh Return, the way a keyboard player does.
+void dismissWithReturn(QMessageBox* box)
+{
+    QWidget* window = box->window();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    press(window, Qt::Key_Return);
+    release(window, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestKeyboard : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
+    void cleanup()
+    {
+        program.reset();
+        test::flushDeletes();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+    }
+
+    void focusAfterEachCommand_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("before"); // buttons clicked or menu items chosen
+        QTest::addColumn<QString>("focus");      // the control with the focus
+        QTest::addColumn<QString>("command");    // a button pressed with Space, or a menu item
+        QTest::addColumn<QString>("focusAfter");
+
+        const QStringList ready;
+        const QStringList running{"Command1"};
+        const QStringList stopped{"Command1", "Command2"};
+        // The buttons of the main window hand the focus on to the next step.
+        QTest::newRow("Form1 Start") << "Form1" << ready << "Command1"
+                                     << "Command1"
+                                     << "Command2";
+        QTest::newRow("Form1 Stop") << "Form1" << running << "Command2"
+                                    << "Command2"
+                                    << "Command3";
+        QTest::newRow("Form1 Again") << "Form1" << stopped << "Command3"
+                                     << "Command3"
+                                     << "Command1";
+        // The menu commands move it to the one step left enabled, when they
+        // disable the focused button.
+        QTest::newRow("menu Start, ready") << "Form1" << ready << "Command1"
+                                           << "start"
+                                           << "Command2";
+        QTest::newRow("menu Stop, ready") << "Form1" << ready << "Command1"
+                                          << "stop"
+                                          << "Command3";
+        QTest::newRow("menu Stop, running") << "Form1" << running << "Command2"
+                                            << "stop"
+                                            << "Command3";
+        QTest::newRow("menu Again, running") << "Form1" << running << "Command2"
+                                             << "mone"
+                                             << "Command1";
+        QTest::newRow("menu Again, stopped") << "Form1" << stopped << "Command3"
+                                             << "mone"
+                                             << "Command1";
+        QTest::newRow("menu Start, stopped") << "Form1" << stopped << "Command3"
+                                             << "start"
+                                             << "Command2";
+        QTest::newRow("menu Start, running") << "Form1" << running << "Command2"
+                                             << "start"
+                                             << "Command2";
+        // A focus the commands do not disable stays where the player put it.
+        QTest::newRow("menu Start, focus on the list") << "Form1" << ready << "List1"
+                                                       << "start"
+                                                       << "List1";
+        QTest::newRow("menu Again, focus on Text1") << "Form1" << stopped << "Text1"
+                                                    << "mone"
+                                                    << "Text1";
+
+        QTest::newRow("Form3 Start") << "Form3" << ready << "Command1"
+                                     << "Command1"
+                                     << "Command2";
+        QTest::newRow("Form3 Stop") << "Form3" << running << "Command2"
+                                    << "Command2"
+                                    << "Command3";
+        QTest::newRow("Form3 Reset") << "Form3" << stopped << "Command3"
+                                     << "Command3"
+                                     << "Command1";
+        QTest::newRow("Form3 Stop on opening") << "Form3" << ready << "Command2"
+                                               << "Command2"
+                                               << "Command3";
+        QTest::newRow("Form3 Reset on opening") << "Form3" << ready << "Command3"
+                                                << "Command3"
+                                                << "Command1";
+    }
+
+    void focusAfterEachCommand()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, before);
+        QFETCH(QString, focus);
+        QFETCH(QString, command);
+        startWith(fake);
+        ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->form1())
+                                           : static_cast<ui::Form&>(program->form3());
+        if (window == "Form3") {
+            QVERIFY(click(program->form1(), "Command5"));
+        }
+        for (const QString& step : before) {
+            const QByteArray name = step.toLatin1();
+            QVERIFY(step.startsWith("Command") ? click(form, name.constData())
+                                               : choose(form, name.constData()));
+        }
+        QVERIFY(activate(form));
+        control<QWidget>(form, focus.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+        QCOMPARE(focusIn(form), focus);
+
+        // Every control that takes the focus on the way: a screen reader would
+        // announce each one.
+        QStringList focused;
+        const QMetaObject::Connection watch =
+            connect(qApp, &QApplication::focusChanged, this,
+                    [&focused](QWidget* /*old*/, QWidget* now) { focused << now->objectName(); });
+        if (command.startsWith("Command")) {
+            QCOMPARE(focusIn(form), command);
+            keyClick(form, Qt::Key_Space);
+        } else {
+            QVERIFY(choose(form, command.toLatin1().constData()));
+        }
+        disconnect(watch);
+        QFETCH(QString, focusAfter);
+        QCOMPARE(focusIn(form), focusAfter);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        QCOMPARE(focused, focusAfter == focus ? QStringList() : QStringList{focusAfter});
+    }
+
+    // One Tab reaches Start; from there Space alone plays game after game,
+    // dismissing each notice with Return.
+    void keyboardOnlyGamesOnTheMainWindow()
+    {
+        startWith(desktop);
+        const ui::Form1& form1 = program->form1();
+        QVERIFY(activate(form1));
+        keyClick(form1, Qt::Key_Tab);
+        QCOMPARE(focusIn(form1), QString("Command1"));
+
+        QStringList filed;
+        for (int ticks : {30, 29, 25, 31}) {
+            keyClick(form1, Qt::Key_Space);
+            QCOMPARE(focusIn(form1), QString("Command2"));
+            QCOMPARE(interval(form1), 100);
+            QVERIFY(tick(form1, ticks));
+            const bool judged = ticks != 25;
+            WhileBoxIsUp box(dismissWithReturn);
+            keyClick(form1, Qt::Key_Space);
+            QCOMPARE(box.seen, judged);
+            QCOMPARE(interval(form1), 0);
+            const QString time = QString::fromStdString(timeText(0, ticks));
+            QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), time);
+            QCOMPARE(focusIn(form1), QString("Command3"));
+            keyClick(form1, Qt::Key_Space);
+            filed.prepend(time);
+            QCOMPARE(test::listItems(form1), filed);
+            QCOMPARE(focusIn(form1), QString("Command1"));
+        }
+    }
+
+    // On the training window Space alone runs Stop, Reset, Start, Stop, ...
+    // without a single Tab, and End training is never reached by mistake.
+    void keyboardOnlyTraining()
+    {
+        startWith(desktop);
+        QVERIFY(click(program->form1(), "Command5"));
+        const ui::Form3& form3 = program->form3();
+        QVERIFY(activate(form3));
+        QCOMPARE(focusIn(form3), QString("Command2"));
+
+        keyClick(form3, Qt::Key_Space); // Stop on the empty label: no notice
+        QCOMPARE(focusIn(form3), QString("Command3"));
+        for (int ticks : {30, 12, 29}) {
+            keyClick(form3, Qt::Key_Space); // Reset
+            QCOMPARE(focusIn(form3), QString("Command1"));
+            QCOMPARE(test::caption(form3, "Label1"), QString());
+            keyClick(form3, Qt::Key_Space); // Start
+            QCOMPARE(focusIn(form3), QString("Command2"));
+            QCOMPARE(interval(form3), 100);
+            QVERIFY(tick(form3, ticks));
+            WhileBoxIsUp box(dismissWithReturn);
+            keyClick(form3, Qt::Key_Space); // Stop
+            QCOMPARE(box.seen, ticks != 12);
+            QCOMPARE(interval(form3), 0);
+            QCOMPARE(focusIn(form3), QString("Command3"));
+            QCOMPARE(test::caption(form3, "Label1"), QString::fromStdString(timeText(0, ticks)));
+        }
+    }
+
+    void heldReturnLeavesTheNoticeUp_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::newRow("judgement after Stop") << "Command2";
+        QTest::newRow("About") << "ver";
+    }
+
+    // Return pressed on Stop (or on the About item) and held: its auto-repeated
+    // presses reach the box, which stays up until the key is pressed afresh.
+    void heldReturnLeavesTheNoticeUp()
+    {
+        QFETCH(QString, opener);
+        startWith(desktop);
+        const ui::Form1& form1 = program->form1();
+        QVERIFY(click(form1, "Command1"));
+        QVERIFY(tick(form1, 30));
+        QVERIFY(activate(form1));
+
+        bool upAfterRepeats = false;
+        bool goneAfterFreshPress = false;
+        WhileBoxIsUp box([&](QMessageBox* shown) {
+            QWidget* window = shown->window();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            for (int i = 0; i < 10; ++i) {
+                press(window, Qt::Key_Return, true);
+            }
+            release(window, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            upAfterRepeats = shown->isVisible();
+            press(window, Qt::Key_Return);
+            release(window, Qt::Key_Return);
+            goneAfterFreshPress = !shown->isVisible();
+        });
+        if (opener == "ver") {
+            QVERIFY(choose(form1, "ver"));
+        } else {
+            control<QWidget>(form1, "Command2")->setFocus(Qt::TabFocusReason);
+            press(form1.window(), Qt::Key_Return);
+        }
+        QVERIFY(box.seen);
+        QVERIFY(upAfterRepeats);
+        QVERIFY(goneAfterFreshPress);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // A held Escape is kept from the box as well; a fresh one closes it, as
+    // before.
+    void heldEscapeLeavesTheNoticeUp()
+    {
+        startWith(desktop);
+        bool gone = false;
+        WhileBoxIsUp box([&](QMessageBox* shown) {
+            QWidget* window = shown->window();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            press(window, Qt::Key_Escape, true);
+            QCoreApplication::processEvents();
+            QVERIFY(shown->isVisible());
+            press(window, Qt::Key_Escape);
+            gone = !shown->isVisible();
+        });
+        QVERIFY(choose(program->form1(), "ver"));
+        QVERIFY(box.seen);
+        QVERIFY(gone);
+    }
+
+private:
+    void startWith(ui::Desktop& on)
+    {
+        program = std::make_unique<ui::Program>(on);
+        program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+    }
+
+    test::FakeDesktop fake;
+    ui::QtDesktop desktop;
+    std::unique_ptr<ui::Program> program;
+};
+
+QTEST_MAIN(TestKeyboard)
+#include "tst_keyboard.moc"

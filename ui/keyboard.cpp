@@ -1,0 +1,104 @@
+// The focus that follows the game, and message boxes deaf to held keys.
+#include "keyboard.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace kadrelo::ui {
+
+void StepButton::cycle(std::initializer_list<QPushButton*> steps)
+{
+    StepButton* first = nullptr;
+    StepButton* previous = nullptr;
+    for (QPushButton* button : steps) {
+        auto* step = qobject_cast<StepButton*>(button);
+        Q_ASSERT(step != nullptr);
+        if (previous != nullptr) {
+            previous->nextStep_ = step;
+        } else {
+            first = step;
+        }
+        previous = step;
+    }
+    if (previous != nullptr) {
+        previous->nextStep_ = first;
+    }
+}
+
+StepButton* StepButton::enabledSuccessor() const
+{
+    for (StepButton* step = nextStep_; step != nullptr && step != this; step = step->nextStep_) {
+        if (step->isEnabled()) {
+            return step;
+        }
+    }
+    return nullptr;
+}
+
+// Qt calls this for Tab and Shift+Tab, and on the focused button itself when
+// it has just been disabled.
+bool StepButton::focusNextPrevChild(bool next)
+{
+    if (isEnabled() || nextStep_ == nullptr) {
+        return QPushButton::focusNextPrevChild(next);
+    }
+    if (StepButton* step = enabledSuccessor()) {
+        step->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    // The focus stays here until the command enables the next step (see
+    // changeEvent). Should a command ever leave every step disabled, the
+    // focus goes on in tab order once it has returned.
+    QTimer::singleShot(0, this, [this] {
+        if (window()->focusWidget() == this && !isEnabled()) {
+            QPushButton::focusNextPrevChild(true);
+        }
+    });
+    return true;
+}
+
+void StepButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() != QEvent::EnabledChange || !isEnabled()) {
+        return;
+    }
+    auto* waiting = qobject_cast<StepButton*>(window()->focusWidget());
+    if (waiting != nullptr && !waiting->isEnabled() && waiting->enabledSuccessor() == this) {
+        setFocus(Qt::TabFocusReason);
+    }
+}
+
+namespace {
+
+// Lives as long as its box and watches every key press that reaches it.
+class HeldKeyFilter final : public QObject
+{
+public:
+    explicit HeldKeyFilter(QWidget* box) : QObject(box), box_(box)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            return false;
+        }
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        return widget != nullptr && widget->window() == box_;
+    }
+
+private:
+    QWidget* box_;
+};
+
+} // namespace
+
+void ignoreHeldKeys(QWidget* box)
+{
+    new HeldKeyFilter(box);
+}
+
+} // namespace kadrelo::ui

@@ -1,0 +1,45 @@
+// Playing by keyboard alone: the focus follows the game from step to step, and
+// a message box waits for a fresh key press.
+#pragma once
+
+#include <QPointer>
+#include <QPushButton>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace kadrelo::ui {
+
+// A push button that may be one step of a cycle (Start, Stop, Again). Qt hands
+// the focus of a button that is disabled to the next control in tab order. A
+// step button hands it to the next step of its cycle that is enabled instead:
+// at once, or, when the command enables that step only afterwards, the moment
+// it does, so that no other control takes the focus in between. Outside a
+// cycle it is a plain push button.
+class StepButton final : public QPushButton
+{
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+
+    // Each button's next step is the one after it, and the last one's the first.
+    static void cycle(std::initializer_list<QPushButton*> steps);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // The first enabled step after this one, or null.
+    [[nodiscard]] StepButton* enabledSuccessor() const;
+
+    QPointer<StepButton> nextStep_;
+};
+
+// Keeps a message box from the key presses that the platform repeats while a
+// key is held down, so that a key pressed before the box appeared cannot
+// dismiss it unread. A fresh press or a click does.
+void ignoreHeldKeys(QWidget* box);
+
+} // namespace kadrelo::ui
