@@ -28,7 +28,6 @@ QWidget* Form2::createWindow()
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setObjectName("Form2");
     window->setWindowTitle(QString::fromUtf8("操作方法"));
-    window->setAccessibleDescription(instructionsText());
     fixClientSize(window, 5535, 3015);
     QPalette palette = window->palette();
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));

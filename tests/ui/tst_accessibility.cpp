@@ -1,6 +1,7 @@
 // What assistive technology and the keyboard can reach: named controls, a time
 // label that stays concealed on the main window and readable on the training
 // window, buttons pressed with Space or Return, and the menus reached with Alt.
+#include "about.h"
 #include "testsupport.h"
 
 #include <QAccessible>
@@ -172,6 +173,80 @@ private Q_SLOTS:
         QTRY_VERIFY(menu->isVisible());
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(interval(form1), 98);
+    }
+
+    void windowsArePresentedAsWindows_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("main window")
+            << "Form1" << int(QAccessible::Window) << "Kadrelo-ぴったし3秒当てましょう-";
+        QTest::newRow("instructions") << "Form2" << int(QAccessible::Dialog) << "操作方法";
+        QTest::newRow("training") << "Form3" << int(QAccessible::Window) << "トレーニング";
+    }
+
+    // Each window is a window to assistive technology, named by its caption,
+    // not a nameless filler.
+    void windowsArePresentedAsWindows()
+    {
+        QFETCH(QString, window);
+        ui::Program& program = *run.program;
+        QVERIFY(choose(program.form1(), "use"));
+        QVERIFY(click(program.form1(), "Command5"));
+        const ui::Form& form = window == "Form1"   ? static_cast<ui::Form&>(program.form1())
+                               : window == "Form2" ? static_cast<ui::Form&>(program.form2())
+                                                   : static_cast<ui::Form&>(program.form3());
+        QAccessibleInterface* iface = accessible(form.window());
+        QTEST(int(iface->role()), "role");
+        QTEST(iface->text(QAccessible::Name), "name");
+        QCOMPARE(iface->parent()->role(), QAccessible::Application);
+    }
+
+    // A screen reader presents a dialog that appears with its title and the
+    // labels in it that belong to no control: the instructions window holds
+    // one such label with the whole text, and its focused Close button. The
+    // text is there once, or it would be read out twice.
+    void instructionsWindowCarriesItsText()
+    {
+        QVERIFY(choose(run.program->form1(), "use"));
+        const ui::Form2& form2 = run.program->form2();
+        QAccessibleInterface* window = accessible(form2.window());
+        QCOMPARE(window->role(), QAccessible::Dialog);
+        QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("操作方法"));
+
+        QStringList children;
+        for (int i = 0; i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            children << QString::number(child->role()) + u' ' + child->text(QAccessible::Name);
+        }
+        QCOMPARE(children,
+                 (QStringList{
+                     QString::number(QAccessible::StaticText) + u' ' + ui::instructionsText(),
+                     QString::number(QAccessible::Button) + QString::fromUtf8(" 閉じる"),
+                 }));
+        QAccessibleInterface* label1 = accessible(control<QObject>(form2, "Label1"));
+        QVERIFY(label1->relations().isEmpty());
+        QVERIFY(!label1->state().invisible);
+        QVERIFY(
+            ui::instructionsText().startsWith(QString::fromUtf8("スタートを押し3秒たったら\n")));
+        const QStringList texts = readableTexts(window);
+        QCOMPARE(texts.filter(QString::fromUtf8("スタートを押し3秒たったら")).size(), 1);
+        QCOMPARE(form2.window()->focusWidget(), control<QWidget>(form2, "Command1"));
+    }
+
+    // Label4 lies outside the client area like the time label, and is as
+    // silent: invisible, and without a text.
+    void label4IsConcealed()
+    {
+        const ui::Form1& form1 = run.program->form1();
+        QAccessibleInterface* label4 = accessible(control<QObject>(form1, "Label4"));
+        QVERIFY(label4->state().invisible);
+        QVERIFY(!label4->state().focusable);
+        QCOMPARE(label4->text(QAccessible::Name), QString());
+        QVERIFY(!readableTexts(accessible(form1.window()))
+                     .contains(QString::fromUtf8("最大化しないでください")));
+        QCOMPARE(test::caption(form1, "Label4"), QString::fromUtf8("最大化しないでください"));
     }
 
 private:
