@@ -72,7 +72,10 @@ void StepButton::changeEvent(QEvent* event)
 
 namespace {
 
-// Lives as long as its box and watches every key press that reaches it.
+// Lives as long as its box and watches every key event that reaches it. A
+// held key comes as presses marked as repeated, or, on X11 when the platform
+// misses the pattern, as pairs of a release and a press that share the very
+// same time stamp: no finger lifts and presses again within a millisecond.
 class HeldKeyFilter final : public QObject
 {
 public:
@@ -83,15 +86,34 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::KeyPress && type != QEvent::KeyRelease) {
             return false;
         }
         const auto* widget = qobject_cast<QWidget*>(watched);
-        return widget != nullptr && widget->window() == box_;
+        if (widget == nullptr || widget->window() != box_) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyRelease) {
+            lastRelease_ = {key->key(), key->timestamp()};
+            return false;
+        }
+        // Events made up in the program itself carry no time stamp.
+        return key->isAutoRepeat() ||
+               (key->key() == lastRelease_.key && key->timestamp() == lastRelease_.timestamp &&
+                key->timestamp() != 0);
     }
 
 private:
+    struct Release
+    {
+        int key = 0;
+        quint64 timestamp = 0;
+    };
+
     QWidget* box_;
+    Release lastRelease_;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 // notice waits for a fresh key press, so a held key cannot dismiss it unread.
 #include "testsupport.h"
 
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWindow>
@@ -50,6 +51,18 @@ void release(QWidget* window, Qt::Key key)
 {
     qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, Qt::NoModifier,
                       key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+}
+
+// A key event with the time stamp the platform would give it, delivered to
+// the control with the focus in the window.
+void deliver(QWidget* window, QEvent::Type type, Qt::Key key, quint64 timestamp,
+             bool autoRepeat = false)
+{
+    QKeyEvent event(type, key, Qt::NoModifier,
+                    key == Qt::Key_Return ? QStringLiteral("\r") : QString(), autoRepeat);
+    event.setTimestamp(timestamp);
+    QWidget* focused = window->focusWidget();
+    QApplication::sendEvent(focused != nullptr ? focused : window, &event);
 }
 
 void keyClick(const ui::Form& form, Qt::Key key)
@@ -280,15 +293,20 @@ private Q_SLOTS:
     void heldReturnLeavesTheNoticeUp_data()
     {
         QTest::addColumn<QString>("opener");
-        QTest::newRow("judgement after Stop") << "Command2";
-        QTest::newRow("About") << "ver";
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("judgement after Stop, repeats marked") << "Command2" << true;
+        QTest::newRow("About, repeats marked") << "ver" << true;
+        // As X11 sends a held key when Qt does not see the pattern in time.
+        QTest::newRow("judgement after Stop, release and press pairs") << "Command2" << false;
+        QTest::newRow("About, release and press pairs") << "ver" << false;
     }
 
-    // Return pressed on Stop (or on the About item) and held: its auto-repeated
-    // presses reach the box, which stays up until the key is pressed afresh.
+    // Return pressed on Stop (or on the About item) and held: the repeats of
+    // the key reach the box, which stays up until the key is pressed afresh.
     void heldReturnLeavesTheNoticeUp()
     {
         QFETCH(QString, opener);
+        QFETCH(bool, marked);
         startWith(desktop);
         const ui::Form1& form1 = program->form1();
         QVERIFY(click(form1, "Command1"));
@@ -300,14 +318,21 @@ private Q_SLOTS:
         WhileBoxIsUp box([&](QMessageBox* shown) {
             QWidget* window = shown->window();
             QVERIFY(QTest::qWaitForWindowActive(window));
+            quint64 time = 100000;
             for (int i = 0; i < 10; ++i) {
-                press(window, Qt::Key_Return, true);
+                time += 33;
+                if (marked) {
+                    deliver(window, QEvent::KeyPress, Qt::Key_Return, time, true);
+                } else {
+                    deliver(window, QEvent::KeyRelease, Qt::Key_Return, time);
+                    deliver(window, QEvent::KeyPress, Qt::Key_Return, time);
+                }
             }
-            release(window, Qt::Key_Return);
+            deliver(window, QEvent::KeyRelease, Qt::Key_Return, time += 20);
             QCoreApplication::processEvents();
             upAfterRepeats = shown->isVisible();
-            press(window, Qt::Key_Return);
-            release(window, Qt::Key_Return);
+            deliver(window, QEvent::KeyPress, Qt::Key_Return, time += 300);
+            deliver(window, QEvent::KeyRelease, Qt::Key_Return, time += 80);
             goneAfterFreshPress = !shown->isVisible();
         });
         if (opener == "ver") {
@@ -332,8 +357,10 @@ private Q_SLOTS:
             QWidget* window = shown->window();
             QVERIFY(QTest::qWaitForWindowActive(window));
             press(window, Qt::Key_Escape, true);
+            release(window, Qt::Key_Escape);
             QCoreApplication::processEvents();
             QVERIFY(shown->isVisible());
+            QTest::qWait(20); // a fresh press comes later than the release
             press(window, Qt::Key_Escape);
             gone = !shown->isVisible();
         });
