@@ -64,9 +64,8 @@ public:
     }
 };
 
-// Concealed labels, and the windows that are plain widgets: Qt would present
-// those as mere fillers, without a title, so screen readers would not say
-// which window has opened.
+// Concealed labels, and windows made of plain widgets, which Qt would present
+// as nameless fillers: screen readers would not say which window has opened.
 QAccessibleInterface* accessibilityFactory(const QString& className, QObject* object)
 {
     if (!object->isWidgetType()) {
