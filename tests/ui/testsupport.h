@@ -71,25 +71,31 @@ inline QPushButton* button(const ui::Form& form, const char* name)
     return control<QPushButton>(form, name);
 }
 
-inline QString caption(const ui::Form& form, const char* labelName)
-{
-    return control<QLabel>(form, labelName)->text();
-}
-
 // Fails the current test, naming the control that the window does not have.
 inline bool missingControl(const ui::Form& form, const char* kind, const char* name)
 {
-    const QString window = form.isLoaded() ? form.window()->objectName()
-                                           : QStringLiteral("an unloaded window");
+    const QString window =
+        form.isLoaded() ? form.window()->objectName() : QStringLiteral("an unloaded window");
     QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named \"%3\"")
                                 .arg(window, QLatin1String(kind), QLatin1String(name))),
                  __FILE__, __LINE__);
     return false;
 }
 
+// A label's caption; empty, with the current test failed, when there is no such label.
+inline QString caption(const ui::Form& form, const char* labelName)
+{
+    const auto* label = control<QLabel>(form, labelName);
+    if (label == nullptr) {
+        missingControl(form, "label", labelName);
+        return {};
+    }
+    return label->text();
+}
+
 // A mouse click as the player makes it: a disabled button gives no Click.
 // False, with the current test failed, when there is no such button.
-inline bool click(const ui::Form& form, const char* buttonName)
+[[nodiscard]] inline bool click(const ui::Form& form, const char* buttonName)
 {
     QPushButton* target = button(form, buttonName);
     if (target == nullptr) {
@@ -99,7 +105,7 @@ inline bool click(const ui::Form& form, const char* buttonName)
     return true;
 }
 
-inline bool choose(const ui::Form& form, const char* itemName)
+[[nodiscard]] inline bool choose(const ui::Form& form, const char* itemName)
 {
     auto* item = control<QAction>(form, itemName);
     if (item == nullptr) {
@@ -109,13 +115,21 @@ inline bool choose(const ui::Form& form, const char* itemName)
     return true;
 }
 
+// The interval of the window's timer; -1, with the current test failed, when
+// there is no timer.
 inline int interval(const ui::Form& form)
 {
-    return control<ui::IntervalTimer>(form, "Timer1")->interval();
+    const auto* timer = control<ui::IntervalTimer>(form, "Timer1");
+    if (timer == nullptr) {
+        missingControl(form, "timer", "Timer1");
+        return -1;
+    }
+    return timer->interval();
 }
 
 // Delivers n events of the window's running timer without waiting for them.
-inline bool tick(const ui::Form& form, int n = 1)
+// False when the timer is stopped, or missing (then with the current test failed).
+[[nodiscard]] inline bool tick(const ui::Form& form, int n = 1)
 {
     auto* timer = control<ui::IntervalTimer>(form, "Timer1");
     if (timer == nullptr) {
@@ -135,7 +149,13 @@ inline QString enabledStates(const ui::Form& form, const QStringList& buttonName
 {
     QString states;
     for (const QString& name : buttonNames) {
-        states += button(form, name.toLatin1().constData())->isEnabled() ? u'T' : u'F';
+        const QByteArray latin1 = name.toLatin1();
+        const QPushButton* target = button(form, latin1.constData());
+        if (target == nullptr) {
+            missingControl(form, "button", latin1.constData());
+            return {};
+        }
+        states += target->isEnabled() ? u'T' : u'F';
     }
     return states;
 }
@@ -143,7 +163,11 @@ inline QString enabledStates(const ui::Form& form, const QStringList& buttonName
 inline QStringList listItems(const ui::Form& form)
 {
     QStringList items;
-    auto* list = control<QListWidget>(form, "List1");
+    const auto* list = control<QListWidget>(form, "List1");
+    if (list == nullptr) {
+        missingControl(form, "list", "List1");
+        return items;
+    }
     for (int row = 0; row < list->count(); ++row) {
         items << list->item(row)->text();
     }
@@ -177,12 +201,14 @@ inline void flushDeletes()
 // gone with every window it opened when the test function ends.
 struct RunningProgram
 {
-    void start()
+    // False, with the current test failed, when the main window never came up.
+    [[nodiscard]] bool start()
     {
         desktop = std::make_unique<FakeDesktop>();
         program = std::make_unique<ui::Program>(*desktop);
         program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+        [this] { QVERIFY(QTest::qWaitForWindowExposed(program->form1().window())); }();
+        return !QTest::currentTestFailed();
     }
 
     void finish()

@@ -51,7 +51,7 @@ class TestAccessibility : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     // While the hidden stopwatch runs, nothing in the main window's accessible
@@ -59,7 +59,7 @@ private Q_SLOTS:
     void mainWindowNeverExposesTheRunningTime()
     {
         const ui::Form1& form1 = run.program->form1();
-        click(form1, "Command1");
+        QVERIFY(click(form1, "Command1"));
         QVERIFY(tick(form1, 25));
         QCOMPARE(test::caption(form1, "Label1"), QString("0:00:02:5"));
 
@@ -76,9 +76,9 @@ private Q_SLOTS:
     // On the training window the running time is there to be read.
     void trainingWindowReadsTheRunningTime()
     {
-        click(run.program->form1(), "Command5");
+        QVERIFY(click(run.program->form1(), "Command5"));
         const ui::Form3& form3 = run.program->form3();
-        click(form3, "Command1");
+        QVERIFY(click(form3, "Command1"));
         QVERIFY(tick(form3, 25));
         QAccessibleInterface* label1 = accessible(control<QObject>(form3, "Label1"));
         QCOMPARE(label1->text(QAccessible::Name), QString("0:00:02:5"));
@@ -126,9 +126,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         QFETCH(QString, control);
-        choose(run.program->form1(), "use");
+        QVERIFY(choose(run.program->form1(), "use"));
         if (window == "Form3") {
-            click(run.program->form1(), "Command5");
+            QVERIFY(click(run.program->form1(), "Command5"));
         }
         const ui::Form* form = window == "Form1"   ? static_cast<ui::Form*>(&run.program->form1())
                                : window == "Form2" ? static_cast<ui::Form*>(&run.program->form2())

@@ -31,14 +31,16 @@ const QString nearMiss = QString::fromUtf8("あーおしい・・・");
 bool play(const ui::Form& form, const QStringList& steps)
 {
     for (const QString& step : steps) {
+        bool played = false;
         if (step.startsWith(u"menu:")) {
-            choose(form, step.mid(5).toLatin1().constData());
+            played = choose(form, step.mid(5).toLatin1().constData());
         } else if (step.startsWith(u"tick:")) {
-            if (!tick(form, step.mid(5).toInt())) {
-                return false;
-            }
+            played = tick(form, step.mid(5).toInt());
         } else {
-            click(form, step.toLatin1().constData());
+            played = click(form, step.toLatin1().constData());
+        }
+        if (!played) {
+            return false;
         }
     }
     return true;
@@ -53,7 +55,7 @@ class TestForm1 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     // The Load event readies the game; the list has the focus.
@@ -357,8 +359,8 @@ private Q_SLOTS:
     // All three windows show the program icon, crisp at twice and four times its size.
     void everyWindowShowsTheProgramIcon()
     {
-        choose(form(), "use");
-        click(form(), "Command5");
+        QVERIFY(choose(form(), "use"));
+        QVERIFY(click(form(), "Command5"));
         for (const ui::Form* window : {static_cast<const ui::Form*>(&run.program->form1()),
                                        static_cast<const ui::Form*>(&run.program->form2()),
                                        static_cast<const ui::Form*>(&run.program->form3())}) {
@@ -389,9 +391,9 @@ private Q_SLOTS:
     // The real timer ticks on its own, and Stop holds the count where it was.
     void realTimerCountsAndStopHoldsTheCount()
     {
-        click(form(), "Command1");
+        QVERIFY(click(form(), "Command1"));
         QTRY_COMPARE_WITH_TIMEOUT(caption(form(), "Label1"), QString("0:00:00:3"), 5000);
-        click(form(), "Command2");
+        QVERIFY(click(form(), "Command2"));
         const QString held = caption(form(), "Label1");
         QTest::qWait(250);
         QCOMPARE(caption(form(), "Label1"), held);

@@ -30,13 +30,13 @@ class TestForm2 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     // Four lines on how to play, then seven ideographic spaces and the credit.
     void instructionsTextIsExact()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         const QStringList lines = caption(form2(), "Label1").split(u'\n');
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QString::fromUtf8("スタートを押し3秒たったら"));
@@ -55,12 +55,12 @@ private Q_SLOTS:
     {
         QString textAtBeep;
         run.desktop->onBeep = [&] { textAtBeep = caption(form2(), "Label1"); };
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QCOMPARE(run.desktop->beeps, 1);
         QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
 
         QWidget* first = form2().window();
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QCOMPARE(form2().window(), first);
         QCOMPARE(run.desktop->beeps, 1);
         const auto topLevels = QApplication::topLevelWidgets();
@@ -82,13 +82,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, byCloseBox);
         for (int visit = 1; visit <= 3; ++visit) {
-            choose(form1(), "use");
+            QVERIFY(choose(form1(), "use"));
             QVERIFY(form2().isLoaded());
             QCOMPARE(run.desktop->beeps, visit);
             if (byCloseBox) {
                 form2().window()->close();
             } else {
-                click(form2(), "Command1");
+                QVERIFY(click(form2(), "Command1"));
             }
             QVERIFY(!form2().isLoaded());
         }
@@ -98,12 +98,12 @@ private Q_SLOTS:
     // The instructions do not block the game.
     void gameStaysPlayableWhileOpen()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QVERIFY(QTest::qWaitForWindowExposed(form2().window()));
         QVERIFY(form1().window()->isEnabled());
-        click(form1(), "Command1");
+        QVERIFY(click(form1(), "Command1"));
         QVERIFY(test::tick(form1(), 30));
-        click(form1(), "Command2");
+        QVERIFY(click(form1(), "Command2"));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QVERIFY(form2().isLoaded());
     }
@@ -112,7 +112,7 @@ private Q_SLOTS:
     // bottom edge, with the focus.
     void layout()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QWidget* window = form2().window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QString::fromUtf8("操作方法"));
@@ -141,7 +141,7 @@ private Q_SLOTS:
     // ideographic spaces and four spaces; the information icon.
     void aboutMessageIsExact()
     {
-        choose(form1(), "ver");
+        QVERIFY(choose(form1(), "ver"));
         QCOMPARE(run.desktop->notices.size(), 1U);
         const test::FakeDesktop::Shown& about = run.desktop->notices[0];
         QCOMPARE(about.title, QString::fromUtf8("バージョン情報"));
@@ -160,7 +160,7 @@ private Q_SLOTS:
     // running until they are closed too.
     void programEndsWithItsLastWindow()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         form1().window()->close();
         QVERIFY(!form1().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
@@ -171,8 +171,8 @@ private Q_SLOTS:
     // Exit closes the instructions too, at once.
     void exitClosesEveryWindow()
     {
-        choose(form1(), "use");
-        choose(form1(), "end");
+        QVERIFY(choose(form1(), "use"));
+        QVERIFY(choose(form1(), "end"));
         QVERIFY(!form1().isLoaded());
         QVERIFY(!form2().isLoaded());
         QCOMPARE(run.desktop->quits, 1);

@@ -28,7 +28,7 @@ class TestForm3 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     void opening_data()
@@ -45,7 +45,7 @@ private Q_SLOTS:
     void opening()
     {
         QFETCH(QString, way);
-        openTraining(way);
+        QVERIFY(openTraining(way));
         QTEST(form1().window()->isVisible(), "form1Visible");
         QTEST(form1().window()->isEnabled(), "form1Enabled");
         QVERIFY(form3().window()->isVisible());
@@ -72,9 +72,9 @@ private Q_SLOTS:
     void buttonStates()
     {
         QFETCH(QStringList, steps);
-        openTraining("Command5");
+        QVERIFY(openTraining("Command5"));
         for (const QString& step : steps) {
-            click(form3(), step.toLatin1().constData());
+            QVERIFY(click(form3(), step.toLatin1().constData()));
         }
         QTEST(enabledStates(form3(), trainingButtons), "enabled");
         QTEST(interval(form3()), "interval");
@@ -83,8 +83,8 @@ private Q_SLOTS:
     // Stop right after opening captures the empty label: no notice, nothing shown.
     void stopFirstShowsNoNotice()
     {
-        openTraining("Command5");
-        click(form3(), "Command2");
+        QVERIFY(openTraining("Command5"));
+        QVERIFY(click(form3(), "Command2"));
         QVERIFY(run.desktop->notices.empty());
         QCOMPARE(caption(form3(), "Label1"), QString());
     }
@@ -92,11 +92,11 @@ private Q_SLOTS:
     // The running time is in view, and the stopped time stays in view after the notice.
     void stopAtThreeSecondsCongratulatesAndKeepsTheTime()
     {
-        openTraining("Command5");
-        click(form3(), "Command1");
+        QVERIFY(openTraining("Command5"));
+        QVERIFY(click(form3(), "Command1"));
         QVERIFY(tick(form3(), 30));
         QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
-        click(form3(), "Command2");
+        QVERIFY(click(form3(), "Command2"));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QCOMPARE(run.desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
         QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
@@ -120,15 +120,15 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, firstVisit);
         QFETCH(QStringList, secondVisit);
-        openTraining("Command5");
-        playOnTraining(firstVisit);
-        click(form3(), "Command4");
+        QVERIFY(openTraining("Command5"));
+        QVERIFY(playOnTraining(firstVisit));
+        QVERIFY(click(form3(), "Command4"));
         test::flushDeletes();
 
-        openTraining("Command5");
+        QVERIFY(openTraining("Command5"));
         QCOMPARE(caption(form3(), "Label1"), QString());
         QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        playOnTraining(secondVisit);
+        QVERIFY(playOnTraining(secondVisit));
         QVERIFY(tick(form3()));
         QTEST(caption(form3(), "Label1"), "firstTick");
     }
@@ -150,14 +150,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, way);
         QFETCH(bool, byCloseRequest);
-        openTraining(way);
-        click(form3(), "Command1");
+        QVERIFY(openTraining(way));
+        QVERIFY(click(form3(), "Command1"));
         QVERIFY(tick(form3(), 4));
         QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(form3(), "Timer1");
         if (byCloseRequest) {
             form3().window()->close();
         } else {
-            click(form3(), "Command4");
+            QVERIFY(click(form3(), "Command4"));
         }
         QVERIFY(!form3().isLoaded());
         QVERIFY(form1().window()->isVisible());
@@ -171,25 +171,25 @@ private Q_SLOTS:
     // The main window cannot be closed while it waits, disabled, for training to end.
     void disabledMainWindowIgnoresItsCloseBox()
     {
-        openTraining("Command5");
+        QVERIFY(openTraining("Command5"));
         form1().window()->close();
         QVERIFY(form1().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
-        click(form3(), "Command4");
+        QVERIFY(click(form3(), "Command4"));
         QVERIFY(form1().window()->isEnabled());
     }
 
     // A stopwatch running on the main window keeps counting while it is hidden.
     void mainStopwatchRunsOnDuringTraining()
     {
-        click(form1(), "Command1");
+        QVERIFY(click(form1(), "Command1"));
         QVERIFY(tick(form1(), 10));
-        choose(form1(), "practice");
+        QVERIFY(choose(form1(), "practice"));
         QVERIFY(!form1().window()->isVisible());
         QVERIFY(tick(form1(), 20));
-        click(form3(), "Command4");
+        QVERIFY(click(form3(), "Command4"));
         QCOMPARE(caption(form1(), "Label1"), QString("0:00:03:0"));
-        click(form1(), "Command2");
+        QVERIFY(click(form1(), "Command2"));
         QCOMPARE(run.desktop->notices.size(), 1U);
     }
 
@@ -218,7 +218,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(QString, text);
-        openTraining("Command5");
+        QVERIFY(openTraining("Command5"));
         QCOMPARE(form3().window()->windowTitle(), QString("トレーニング"));
         QCOMPARE(form3().window()->size(), QSize(313, 103));
         auto* widget = control<QWidget>(form3(), name.toLatin1().constData());
@@ -235,7 +235,7 @@ private Q_SLOTS:
     // No minimise, maximise or close button, and no system menu.
     void windowHasNoControlBox()
     {
-        openTraining("Command5");
+        QVERIFY(openTraining("Command5"));
         const Qt::WindowFlags flags = form3().window()->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
@@ -247,7 +247,7 @@ private Q_SLOTS:
     // Tab runs Stop, Start, Reset, End training.
     void tabOrderFollowsTheLayout()
     {
-        openTraining("Command5");
+        QVERIFY(openTraining("Command5"));
         QStringList reached{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -260,34 +260,41 @@ private Q_SLOTS:
     // The real timer runs the visible label.
     void realTimerCountsInView()
     {
-        openTraining("Command5");
-        click(form3(), "Command1");
+        QVERIFY(openTraining("Command5"));
+        QVERIFY(click(form3(), "Command1"));
         QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), "Label1"), QString("0:00:00:2"), 5000);
-        click(form3(), "Command2");
+        QVERIFY(click(form3(), "Command2"));
     }
 
 private:
-    void openTraining(const QString& way)
+    // Opens the training window by the Training button or menu item and makes it
+    // the active window; false, with the test failed, when it did not open.
+    [[nodiscard]] bool openTraining(const QString& way)
     {
-        if (way == "practice") {
-            choose(form1(), "practice");
-        } else {
-            click(form1(), way.toLatin1().constData());
+        const bool asked = way == "practice" ? choose(form1(), "practice")
+                                             : click(form1(), way.toLatin1().constData());
+        if (!asked) {
+            return false;
         }
-        QVERIFY(form3().isLoaded());
-        QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
-        QApplication::setActiveWindow(form3().window());
+        [this] {
+            QVERIFY(form3().isLoaded());
+            QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
+            QApplication::setActiveWindow(form3().window());
+        }();
+        return !QTest::currentTestFailed();
     }
 
-    void playOnTraining(const QStringList& steps)
+    [[nodiscard]] bool playOnTraining(const QStringList& steps)
     {
         for (const QString& step : steps) {
-            if (step.startsWith(u"tick:")) {
-                QVERIFY(tick(form3(), step.mid(5).toInt()));
-            } else {
-                click(form3(), step.toLatin1().constData());
+            const bool played = step.startsWith(u"tick:")
+                                    ? tick(form3(), step.mid(5).toInt())
+                                    : click(form3(), step.toLatin1().constData());
+            if (!played) {
+                return false;
             }
         }
+        return true;
     }
 
     [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }

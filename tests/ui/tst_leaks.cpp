@@ -25,30 +25,25 @@ private Q_SLOTS:
         program.start();
         QVERIFY(QTest::qWaitForWindowExposed(program.form1().window()));
 
+        // False, with the test failed, at the first control that is not there.
         const auto cycle = [&](int n) {
-            click(program.form1(), "Command5");
-            click(program.form3(), "Command1");
-            QVERIFY(tick(program.form3(), 30));
-            click(program.form3(), "Command2");
-            click(program.form3(), "Command3"); // the training count outlives the window
-            click(program.form3(), "Command4");
-            choose(program.form1(), "use");
-            click(program.form2(), "Command1");
-            click(program.form1(), "Command1");
-            QVERIFY(tick(program.form1(), 29 + n % 3));
-            click(program.form1(), "Command2");
-            click(program.form1(), "Command3");
-            click(program.form1(), "Command4"); // the list is the one thing meant to grow
+            const bool played =
+                click(program.form1(), "Command5") && click(program.form3(), "Command1") &&
+                tick(program.form3(), 30) && click(program.form3(), "Command2") &&
+                click(program.form3(), "Command3") && // the training count outlives the window
+                click(program.form3(), "Command4") && choose(program.form1(), "use") &&
+                click(program.form2(), "Command1") && click(program.form1(), "Command1") &&
+                tick(program.form1(), 29 + n % 3) && click(program.form1(), "Command2") &&
+                click(program.form1(), "Command3") &&
+                click(program.form1(), "Command4"); // the list is the one thing meant to grow
             test::flushDeletes();
+            return played;
         };
 
-        cycle(0);
+        QVERIFY(cycle(0));
         const auto baseline = QApplication::allWidgets().size();
         for (int n = 1; n <= 1000; ++n) {
-            cycle(n);
-            if (QTest::currentTestFailed()) {
-                return;
-            }
+            QVERIFY(cycle(n));
             QCOMPARE(QApplication::allWidgets().size(), baseline);
         }
         QCOMPARE(desktop.notices.size(), 2002U); // a judged time at every stop

@@ -99,10 +99,10 @@ private Q_SLOTS:
     {
         QFETCH(int, ticks);
         const ui::Form1& form1 = program->form1();
-        click(form1, "Command1");
+        QVERIFY(click(form1, "Command1"));
         QVERIFY(tick(form1, ticks));
         BoxWatcher seen(form1);
-        click(form1, "Command2");
+        QVERIFY(click(form1, "Command2"));
 
         QVERIFY(seen.seen);
         QTEST(seen.title, "title");
@@ -121,10 +121,10 @@ private Q_SLOTS:
     void stopOnAnotherTimeShowsNothing()
     {
         const ui::Form1& form1 = program->form1();
-        click(form1, "Command1");
+        QVERIFY(click(form1, "Command1"));
         QVERIFY(tick(form1, 32));
         BoxWatcher seen(form1);
-        click(form1, "Command2");
+        QVERIFY(click(form1, "Command2"));
         QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), QString("0:00:03:2"));
         QTest::qWait(50);
         QVERIFY(!seen.seen);
@@ -135,7 +135,7 @@ private Q_SLOTS:
     void aboutIsAnInformationBox()
     {
         BoxWatcher seen(program->form1());
-        choose(program->form1(), "ver");
+        QVERIFY(choose(program->form1(), "ver"));
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
         QCOMPARE(seen.icon, QMessageBox::Information);

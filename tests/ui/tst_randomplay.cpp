@@ -154,8 +154,13 @@ private:
                 model_.apply(step.input);
             }
         };
-        deliver(step);
+        const bool delivered = deliver(step);
         applyOpener_ = nullptr;
+        if (!delivered) {
+            failure_
+                << QStringLiteral("%1 could not be delivered").arg(model::inputName(step.input));
+            return false;
+        }
         if (!applied) {
             model_.apply(step.input);
         }
@@ -190,7 +195,9 @@ private:
         dismissNotice();
     }
 
-    void deliver(const Step& step)
+    // False when the input could not be given at all: a control that is not
+    // there (the test is failed then too), or ticks for a timer that is stopped.
+    [[nodiscard]] bool deliver(const Step& step)
     {
         switch (step.input) {
         case Input::Form1Start:
@@ -240,30 +247,50 @@ private:
         case Input::Form3CloseRequest:
             return requestClose(program_->form3());
         case Input::DismissNotice:
-            return;
+            return true;
         }
+        return false;
     }
 
     // A press and release as the window system delivers them, so that disabled
     // buttons and windows behind a notice are left out as they are for a player.
-    static void clickAt(QWidget* widget)
+    // False, with the test failed, when the window never came up to be clicked.
+    [[nodiscard]] static bool clickAt(QWidget* widget)
     {
         QWidget* window = widget->window();
         if (!window->windowHandle()->isExposed()) {
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            [window] { QVERIFY(QTest::qWaitForWindowExposed(window)); }();
+            if (QTest::currentTestFailed()) {
+                return false;
+            }
         }
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                           widget->mapTo(window, widget->rect().center()));
+        return true;
     }
 
-    static void click(const ui::Form& form, const char* name) { clickAt(test::button(form, name)); }
+    [[nodiscard]] static bool click(const ui::Form& form, const char* name)
+    {
+        QPushButton* target = test::button(form, name);
+        if (target == nullptr) {
+            return test::missingControl(form, "button", name);
+        }
+        return clickAt(target);
+    }
 
-    void choose(const char* item) { test::choose(program_->form1(), item); }
+    [[nodiscard]] bool choose(const char* item) { return test::choose(program_->form1(), item); }
 
-    static void tick(const ui::Form& form, int ticks) { test::tick(form, ticks); }
+    [[nodiscard]] static bool tick(const ui::Form& form, int ticks)
+    {
+        return test::tick(form, ticks);
+    }
 
     // As a window manager asks: through the window, which a notice blocks.
-    static void requestClose(const ui::Form& form) { form.window()->windowHandle()->close(); }
+    static bool requestClose(const ui::Form& form)
+    {
+        form.window()->windowHandle()->close();
+        return true;
+    }
 
     void dismissNotice()
     {
@@ -274,7 +301,9 @@ private:
             if (model_.observed().notices.empty() || !(model_.observed().notices.back() == shown)) {
                 failure_ << QStringLiteral("the box on screen is not the notice expected");
             }
-            clickAt(box->button(QMessageBox::Ok));
+            if (!clickAt(box->button(QMessageBox::Ok))) {
+                failure_ << QStringLiteral("the box could not be dismissed");
+            }
         }
     }
 
