@@ -67,6 +67,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(kadrelo::displayVersion));
     QApplication::setDesktopFileName(QString::fromUtf8(kadrelo::appId));
 
+    kadrelo::ui::installWidgetLayer();
+    // The program decides when it ends: a hidden window is still loaded.
+    QApplication::setQuitOnLastWindowClosed(false);
+
     kadrelo::ui::QtDesktop desktop;
     kadrelo::ui::Program program(desktop);
     program.start();

@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "about.h"
+#include "intervaltimer.h"
 #include "judgement.h"
 #include "program.h"
 #include "widgetlayer.h"
@@ -145,8 +146,11 @@ QWidget* Form1::createWindow()
     return window;
 }
 
+// The window is deleted only once the event loop is back, so its timer is
+// stopped here: no tick may reach a stopwatch whose window has gone.
 void Form1::discardControls()
 {
+    c_->timer1->setInterval(0);
     c_.reset();
 }
 

@@ -1,6 +1,7 @@
 // The training window's layout and event handlers.
 #include "form3.h"
 
+#include "intervaltimer.h"
 #include "judgement.h"
 #include "program.h"
 #include "widgetlayer.h"
@@ -65,8 +66,11 @@ QWidget* Form3::createWindow()
     return window;
 }
 
+// The window is deleted only once the event loop is back, so its timer is
+// stopped here: no tick may reach a stopwatch whose window has gone.
 void Form3::discardControls()
 {
+    c_->timer1->setInterval(0);
     c_.reset();
 }
 

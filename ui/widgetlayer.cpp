@@ -1,4 +1,4 @@
-// Twips, fonts, the interval timer and the label adapter.
+// Twips, fonts, the icon, the style and accessibility set-up, and the label adapter.
 #include "widgetlayer.h"
 
 #include <QAccessible>
@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>

@@ -4,6 +4,7 @@
 
 #include "desktop.h"
 #include "form.h"
+#include "intervaltimer.h"
 #include "program.h"
 #include "widgetlayer.h"
 
@@ -197,6 +198,14 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// What main() readies before it starts the program: the widget layer, and an
+// end that the program decides rather than its last window.
+inline void readyApplication()
+{
+    ui::installWidgetLayer();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
 // A fresh program for each test function, started on a recording desktop, and
 // gone with every window it opened when the test function ends.
 struct RunningProgram
@@ -204,6 +213,7 @@ struct RunningProgram
     // False, with the current test failed, when the main window never came up.
     [[nodiscard]] bool start()
     {
+        readyApplication();
         desktop = std::make_unique<FakeDesktop>();
         program = std::make_unique<ui::Program>(*desktop);
         program->start();

@@ -20,6 +20,7 @@ private Q_SLOTS:
 
     void thousandVisitsAndGamesKeepNothing()
     {
+        test::readyApplication();
         test::FakeDesktop desktop;
         ui::Program program(desktop);
         program.start();

@@ -68,6 +68,7 @@ private Q_SLOTS:
 
     void init()
     {
+        test::readyApplication();
         program = std::make_unique<ui::Program>(desktop);
         program->start();
         QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));

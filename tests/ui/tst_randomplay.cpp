@@ -90,6 +90,7 @@ private:
     void restart()
     {
         program_.reset();
+        test::readyApplication();
         desktop_ = std::make_unique<PlayingDesktop>();
         desktop_->whileNoticeIsUp = [this] { playAgainstNotice(); };
         program_ = std::make_unique<ui::Program>(*desktop_);
