@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,6 +146,62 @@ inline int interval(const ui::Form& form)
     return true;
 }
 
+// Plays steps on a window: a button name clicks it, "menu:name" chooses a menu
+// item, "tick:n" delivers n events of the running timer. False, at the first
+// step that could not be played, with the current test failed when a control
+// is missing.
+[[nodiscard]] inline bool play(const ui::Form& form, const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        const QByteArray latin1 = step.toLatin1();
+        bool played = false;
+        if (step.startsWith(u"menu:")) {
+            played = choose(form, latin1.constData() + 5);
+        } else if (step.startsWith(u"tick:")) {
+            played = tick(form, step.mid(5).toInt());
+        } else {
+            played = click(form, latin1.constData());
+        }
+        if (!played) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The helpers above as a player of a shared round of play (visitcycle.h).
+struct TestPlayer
+{
+    static bool click(const ui::Form& form, const char* name) { return test::click(form, name); }
+    static bool choose(const ui::Form& form, const char* name) { return test::choose(form, name); }
+    static bool tick(const ui::Form& form, int n) { return test::tick(form, n); }
+};
+
+// Checks the control that the current data row names in its tag against the
+// row's "text", "geometry" and "face" columns. False, with the test failed, on
+// the first difference.
+[[nodiscard]] inline bool controlMatchesLayout(const ui::Form& form)
+{
+    [&form] {
+        const char* name = QTest::currentDataTag();
+        auto* widget = control<QWidget>(form, name);
+        QVERIFY2(widget != nullptr, name);
+        QFETCH(QString, text);
+        QTEST(widget->geometry(), "geometry");
+        QTEST(QFontInfo(widget->font()).family(), "face");
+        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
+            QCOMPARE(pushButton->text(), text);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(label->text(), text);
+        } else if (auto* lineEdit = qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(lineEdit->text(), text);
+        } else {
+            QVERIFY2(text.isEmpty(), "only buttons, labels and text boxes have a caption here");
+        }
+    }();
+    return !QTest::currentTestFailed();
+}
+
 // "T" or "F" for each named button, in the order given.
 inline QString enabledStates(const ui::Form& form, const QStringList& buttonNames)
 {
@@ -206,15 +263,16 @@ inline void readyApplication()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-// A fresh program for each test function, started on a recording desktop, and
-// gone with every window it opened when the test function ends.
-struct RunningProgram
+// A fresh program for each test function, started on a desktop of its own (one
+// that records, or the real one), and gone with every window it opened when
+// the test function ends.
+template <class TestDesktop> struct RunningProgramOn
 {
     // False, with the current test failed, when the main window never came up.
     [[nodiscard]] bool start()
     {
         readyApplication();
-        desktop = std::make_unique<FakeDesktop>();
+        desktop = std::make_unique<TestDesktop>();
         program = std::make_unique<ui::Program>(*desktop);
         program->start();
         [this] { QVERIFY(QTest::qWaitForWindowExposed(program->form1().window())); }();
@@ -229,8 +287,10 @@ struct RunningProgram
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
-    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<TestDesktop> desktop;
     std::unique_ptr<ui::Program> program;
 };
+
+using RunningProgram = RunningProgramOn<FakeDesktop>;
 
 } // namespace kadrelo::test

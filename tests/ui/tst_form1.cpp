@@ -2,7 +2,6 @@
 // differ from their buttons.
 #include "testsupport.h"
 
-#include <QFontInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -17,6 +16,7 @@ using kadrelo::test::control;
 using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
 using kadrelo::test::listItems;
+using kadrelo::test::play;
 using kadrelo::test::tick;
 
 namespace {
@@ -25,26 +25,6 @@ const QStringList allButtons{"Command1", "Command2", "Command3", "Command4", "Co
 
 const QString congratulation = QString::fromUtf8("いいですねー！！");
 const QString nearMiss = QString::fromUtf8("あーおしい・・・");
-
-// Plays steps on the window: a button name clicks it, "menu:name" chooses a
-// menu item, "tick:n" delivers n events of the running timer.
-bool play(const ui::Form& form, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        bool played = false;
-        if (step.startsWith(u"menu:")) {
-            played = choose(form, step.mid(5).toLatin1().constData());
-        } else if (step.startsWith(u"tick:")) {
-            played = tick(form, step.mid(5).toInt());
-        } else {
-            played = click(form, step.toLatin1().constData());
-        }
-        if (!played) {
-            return false;
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -109,24 +89,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stop");
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QString>("prompt"); // empty: no notice
+        QTest::addColumn<QString>("prompt"); // empty: no notice, and no title or icon either
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<NoticeStyle>("icon");
         QTest::addColumn<QString>("shown");
 
+        const QString well = QString::fromUtf8("おめでとうございます");
+        const QString pity = QString::fromUtf8("ざんねんでした");
+        const QString none;
         for (const char* stop : {"Command2", "menu:stop"}) {
             const auto row = [stop](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", stop, name) << QString::fromLatin1(stop);
             };
-            row("28 ticks") << 28 << QString() << "0:00:02:8";
-            row("29 ticks") << 29 << nearMiss << "0:00:02:9";
-            row("30 ticks") << 30 << congratulation << "0:00:03:0";
-            row("31 ticks") << 31 << nearMiss << "0:00:03:1";
-            row("32 ticks") << 32 << QString() << "0:00:03:2";
-            row("no tick") << 0 << QString() << "";
-            row("a minute and three seconds") << 630 << QString() << "1:00:03:0";
+            row("28 ticks") << 28 << none << none << NoticeStyle{} << "0:00:02:8";
+            row("29 ticks") << 29 << nearMiss << pity << NoticeStyle::Critical << "0:00:02:9";
+            row("30 ticks") << 30 << congratulation << well << NoticeStyle::Information
+                            << "0:00:03:0";
+            row("31 ticks") << 31 << nearMiss << pity << NoticeStyle::Critical << "0:00:03:1";
+            row("32 ticks") << 32 << none << none << NoticeStyle{} << "0:00:03:2";
+            row("no tick") << 0 << none << none << NoticeStyle{} << "";
+            row("a minute and three seconds")
+                << 630 << none << none << NoticeStyle{} << "1:00:03:0";
         }
     }
 
-    // Stop judges the label's time, and only then shows it in Text1.
+    // Stop, by button or menu, judges the label's time with the notice's prompt,
+    // title and icon, and only then shows the time in Text1.
     void stopJudgesTheTime()
     {
         QFETCH(QString, stop);
@@ -146,23 +134,12 @@ private Q_SLOTS:
         } else {
             QCOMPARE(run.desktop->notices.size(), 1U);
             QCOMPARE(run.desktop->notices[0].prompt, prompt);
+            QTEST(run.desktop->notices[0].title, "title");
+            QTEST(run.desktop->notices[0].style, "icon");
             QCOMPARE(text1WhileNoticeUp, QString());
         }
         QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), shown);
         QCOMPARE(caption(form(), "Label1"), shown);
-    }
-
-    // The congratulation has its own title and the information icon; the near
-    // miss the critical icon.
-    void noticesCarryTitleAndIcon()
-    {
-        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "Command3", "Command1", "tick:31",
-                              "Command2"}));
-        QCOMPARE(run.desktop->notices.size(), 2U);
-        QCOMPARE(run.desktop->notices[0].title, QString::fromUtf8("おめでとうございます"));
-        QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
-        QCOMPARE(run.desktop->notices[1].title, QString::fromUtf8("ざんねんでした"));
-        QCOMPARE(run.desktop->notices[1].style, NoticeStyle::Critical);
     }
 
     // Again files each time at the top: the newest is first, and nothing is dropped.
@@ -262,53 +239,28 @@ private Q_SLOTS:
 
     void layout_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("face");
 
         const QString gothic = "IPAPGothic";
         const QString rounded = "MotoyaLMaru";
-        QTest::newRow("Command1") << "Command1"
-                                  << "スタート" << QRect(24, 8, 105, 25) << gothic;
-        QTest::newRow("Command2") << "Command2"
-                                  << "ストップ" << QRect(24, 48, 105, 25) << gothic;
-        QTest::newRow("Command3") << "Command3"
-                                  << "もう一度" << QRect(24, 88, 105, 25) << gothic;
-        QTest::newRow("Command5") << "Command5"
-                                  << "トレーニング" << QRect(24, 128, 105, 25) << gothic;
-        QTest::newRow("Command4") << "Command4"
-                                  << "リストクリア" << QRect(192, 128, 97, 25) << gothic;
-        QTest::newRow("Label3") << "Label3"
-                                << "ただいまのタイム" << QRect(160, 16, 105, 17) << gothic;
-        QTest::newRow("Text1") << "Text1"
-                               << "" << QRect(152, 32, 137, 33) << gothic;
-        QTest::newRow("Label2") << "Label2"
-                                << "今回の今までのタイム" << QRect(160, 72, 121, 17) << gothic;
-        QTest::newRow("List1") << "List1"
-                               << "" << QRect(152, 88, 137, 40) << gothic;
-        QTest::newRow("Label1") << "Label1"
-                                << "" << QRect(152, 208, 121, 25) << rounded;
-        QTest::newRow("Label4") << "Label4"
-                                << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
+        QTest::newRow("Command1") << "スタート" << QRect(24, 8, 105, 25) << gothic;
+        QTest::newRow("Command2") << "ストップ" << QRect(24, 48, 105, 25) << gothic;
+        QTest::newRow("Command3") << "もう一度" << QRect(24, 88, 105, 25) << gothic;
+        QTest::newRow("Command5") << "トレーニング" << QRect(24, 128, 105, 25) << gothic;
+        QTest::newRow("Command4") << "リストクリア" << QRect(192, 128, 97, 25) << gothic;
+        QTest::newRow("Label3") << "ただいまのタイム" << QRect(160, 16, 105, 17) << gothic;
+        QTest::newRow("Text1") << "" << QRect(152, 32, 137, 33) << gothic;
+        QTest::newRow("Label2") << "今回の今までのタイム" << QRect(160, 72, 121, 17) << gothic;
+        QTest::newRow("List1") << "" << QRect(152, 88, 137, 40) << gothic;
+        QTest::newRow("Label1") << "" << QRect(152, 208, 121, 25) << rounded;
+        QTest::newRow("Label4") << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
     }
 
-    // Every control where the layout puts it, with its caption, in an installed
-    // Japanese face.
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        auto* widget = control<QWidget>(form(), name.toLatin1().constData());
-        QVERIFY(widget);
-        QTEST(widget->geometry(), "geometry");
-        QTEST(QFontInfo(widget->font()).family(), "face");
-        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
-            QCOMPARE(pushButton->text(), text);
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            QCOMPARE(label->text(), text);
-        }
-    }
+    // Every control, named by the row, where the layout puts it, with its
+    // caption, in an installed Japanese face.
+    void layout() { QVERIFY(test::controlMatchesLayout(form())); }
 
     // The caption, the two menus and their items in order, with no shortcut or
     // access key anywhere.

@@ -2,8 +2,6 @@
 // count between visits, and the way back to the main window.
 #include "testsupport.h"
 
-#include <QFontInfo>
-
 #include <memory>
 
 using namespace kadrelo;
@@ -13,6 +11,7 @@ using kadrelo::test::click;
 using kadrelo::test::control;
 using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
+using kadrelo::test::play;
 using kadrelo::test::tick;
 
 namespace {
@@ -73,9 +72,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, steps);
         QVERIFY(openTraining("Command5"));
-        for (const QString& step : steps) {
-            QVERIFY(click(form3(), step.toLatin1().constData()));
-        }
+        QVERIFY(play(form3(), steps));
         QTEST(enabledStates(form3(), trainingButtons), "enabled");
         QTEST(interval(form3()), "interval");
     }
@@ -121,14 +118,14 @@ private Q_SLOTS:
         QFETCH(QStringList, firstVisit);
         QFETCH(QStringList, secondVisit);
         QVERIFY(openTraining("Command5"));
-        QVERIFY(playOnTraining(firstVisit));
+        QVERIFY(play(form3(), firstVisit));
         QVERIFY(click(form3(), "Command4"));
         test::flushDeletes();
 
         QVERIFY(openTraining("Command5"));
         QCOMPARE(caption(form3(), "Label1"), QString());
         QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        QVERIFY(playOnTraining(secondVisit));
+        QVERIFY(play(form3(), secondVisit));
         QVERIFY(tick(form3()));
         QTEST(caption(form3(), "Label1"), "firstTick");
     }
@@ -195,41 +192,27 @@ private Q_SLOTS:
 
     void layout_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("face");
-        QTest::newRow("Command1") << "Command1"
-                                  << "スタート" << QRect(16, 8, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command2") << "Command2"
-                                  << "ストップ" << QRect(16, 40, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command3") << "Command3"
-                                  << "リセット" << QRect(16, 72, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command4") << "Command4"
-                                  << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
-        QTest::newRow("Label2") << "Label2"
-                                << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
-        QTest::newRow("Label1") << "Label1"
-                                << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
+        QTest::newRow("Command1") << "スタート" << QRect(16, 8, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command2") << "ストップ" << QRect(16, 40, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command3") << "リセット" << QRect(16, 72, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command4") << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
+        QTest::newRow("Label2") << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
+        QTest::newRow("Label1") << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
     }
 
-    // The training window's controls where the layout puts them, all in view.
+    // The training window's controls, named by the row, where the layout puts
+    // them, all in view.
     void layout()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
         QVERIFY(openTraining("Command5"));
         QCOMPARE(form3().window()->windowTitle(), QString("トレーニング"));
         QCOMPARE(form3().window()->size(), QSize(313, 103));
-        auto* widget = control<QWidget>(form3(), name.toLatin1().constData());
-        QTEST(widget->geometry(), "geometry");
-        QTEST(QFontInfo(widget->font()).family(), "face");
+        QVERIFY(test::controlMatchesLayout(form3()));
+        const auto* widget = control<QWidget>(form3(), QTest::currentDataTag());
         QVERIFY(form3().window()->rect().contains(widget->geometry()));
-        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
-            QCOMPARE(pushButton->text(), text);
-        } else {
-            QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
-        }
     }
 
     // No minimise, maximise or close button, and no system menu.
@@ -282,19 +265,6 @@ private:
             QApplication::setActiveWindow(form3().window());
         }();
         return !QTest::currentTestFailed();
-    }
-
-    [[nodiscard]] bool playOnTraining(const QStringList& steps)
-    {
-        for (const QString& step : steps) {
-            const bool played = step.startsWith(u"tick:")
-                                    ? tick(form3(), step.mid(5).toInt())
-                                    : click(form3(), step.toLatin1().constData());
-            if (!played) {
-                return false;
-            }
-        }
-        return true;
     }
 
     [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }

@@ -66,20 +66,8 @@ class TestNotice : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init()
-    {
-        test::readyApplication();
-        program = std::make_unique<ui::Program>(desktop);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void init() { QVERIFY(run.start()); }
+    void cleanup() { run.finish(); }
 
     void stopShowsTheJudgement_data()
     {
@@ -99,7 +87,7 @@ private Q_SLOTS:
     void stopShowsTheJudgement()
     {
         QFETCH(int, ticks);
-        const ui::Form1& form1 = program->form1();
+        const ui::Form1& form1 = run.program->form1();
         QVERIFY(click(form1, "Command1"));
         QVERIFY(tick(form1, ticks));
         BoxWatcher seen(form1);
@@ -121,7 +109,7 @@ private Q_SLOTS:
     // A stop on any other time shows no box at all.
     void stopOnAnotherTimeShowsNothing()
     {
-        const ui::Form1& form1 = program->form1();
+        const ui::Form1& form1 = run.program->form1();
         QVERIFY(click(form1, "Command1"));
         QVERIFY(tick(form1, 32));
         BoxWatcher seen(form1);
@@ -135,8 +123,8 @@ private Q_SLOTS:
     // dismissed.
     void aboutIsAnInformationBox()
     {
-        BoxWatcher seen(program->form1());
-        QVERIFY(choose(program->form1(), "ver"));
+        BoxWatcher seen(run.program->form1());
+        QVERIFY(choose(run.program->form1(), "ver"));
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
         QCOMPARE(seen.icon, QMessageBox::Information);
@@ -147,8 +135,7 @@ private Q_SLOTS:
     }
 
 private:
-    ui::QtDesktop desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgramOn<ui::QtDesktop> run; // real message boxes
 };
 
 QTEST_MAIN(TestNotice)
