@@ -15,12 +15,12 @@ struct Form3::Controls
 {
     explicit Controls(QLabel* timeLabel) : label1(timeLabel) {}
 
-    QPushButton* command1 = nullptr;
-    QPushButton* command2 = nullptr;
-    QPushButton* command3 = nullptr;
-    QPushButton* command4 = nullptr;
-    LabelCaption label1;
-    IntervalTimer* timer1 = nullptr;
+    QPushButton* command1 = nullptr; // スタート (Start)
+    QPushButton* command2 = nullptr; // ストップ (Stop)
+    QPushButton* command3 = nullptr; // リセット (Reset)
+    QPushButton* command4 = nullptr; // トレーニング終了 (End training)
+    LabelCaption label1;             // the running time, in plain view
+    IntervalTimer* timer1 = nullptr; // the stopwatch's tick
 };
 
 Form3::Form3(Program& program) : program_(program) {}

@@ -2,6 +2,7 @@
 // short ways to reach and drive the controls by their names.
 #pragma once
 
+#include "controlnames.h"
 #include "desktop.h"
 #include "form.h"
 #include "intervaltimer.h"

@@ -7,6 +7,8 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
+namespace form2 = kadrelo::test::form2;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -37,7 +39,7 @@ private Q_SLOTS:
     void instructionsTextIsExact()
     {
         QVERIFY(choose(form1(), "use"));
-        const QStringList lines = caption(form2(), "Label1").split(u'\n');
+        const QStringList lines = caption(form2(), form2::instructions).split(u'\n');
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QString::fromUtf8("スタートを押し3秒たったら"));
         QCOMPARE(lines[1], QString::fromUtf8("ストップを押してください"));
@@ -54,7 +56,7 @@ private Q_SLOTS:
     void loadBeepsOnceAfterTheText()
     {
         QString textAtBeep;
-        run.desktop->onBeep = [&] { textAtBeep = caption(form2(), "Label1"); };
+        run.desktop->onBeep = [&] { textAtBeep = caption(form2(), form2::instructions); };
         QVERIFY(choose(form1(), "use"));
         QCOMPARE(run.desktop->beeps, 1);
         QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
@@ -88,7 +90,7 @@ private Q_SLOTS:
             if (byCloseBox) {
                 form2().window()->close();
             } else {
-                QVERIFY(click(form2(), "Command1"));
+                QVERIFY(click(form2(), form2::close));
             }
             QVERIFY(!form2().isLoaded());
         }
@@ -101,9 +103,9 @@ private Q_SLOTS:
         QVERIFY(choose(form1(), "use"));
         QVERIFY(QTest::qWaitForWindowExposed(form2().window()));
         QVERIFY(form1().window()->isEnabled());
-        QVERIFY(click(form1(), "Command1"));
+        QVERIFY(click(form1(), form1::start));
         QVERIFY(test::tick(form1(), 30));
-        QVERIFY(click(form1(), "Command2"));
+        QVERIFY(click(form1(), form1::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QVERIFY(form2().isLoaded());
     }
@@ -122,14 +124,14 @@ private Q_SLOTS:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-        auto* label1 = control<QLabel>(form2(), "Label1");
+        auto* label1 = control<QLabel>(form2(), form2::instructions);
         QCOMPARE(label1->geometry(), QRect(0, 0, 361, 169));
         QCOMPARE(QFontInfo(label1->font()).family(), QString("MotoyaLMaru"));
         QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QVERIFY2(label1->heightForWidth(label1->width()) <= label1->height(),
                  "the instructions do not fit their label");
 
-        auto* close = control<QPushButton>(form2(), "Command1");
+        auto* close = control<QPushButton>(form2(), form2::close);
         QCOMPARE(close->text(), QString::fromUtf8("閉じる"));
         QCOMPARE(close->geometry(), QRect(144, 176, 81, 25));
         QCOMPARE(close->geometry().center().x() * 2 + 1, window->width());

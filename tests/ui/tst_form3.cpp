@@ -5,6 +5,8 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
+namespace form3 = kadrelo::test::form3;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -35,7 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("form1Visible");
         QTest::addColumn<bool>("form1Enabled");
-        QTest::newRow("Training button") << "Command5" << true << false;
+        QTest::newRow("Training button") << form1::training << true << false;
         QTest::newRow("Training menu item") << "practice" << false << true;
     }
 
@@ -49,8 +51,8 @@ private Q_SLOTS:
         QTEST(form1().window()->isEnabled(), "form1Enabled");
         QVERIFY(form3().window()->isVisible());
         QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        QCOMPARE(caption(form3(), "Label1"), QString());
-        QCOMPARE(form3().window()->focusWidget(), control<QWidget>(form3(), "Command2"));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString());
+        QCOMPARE(form3().window()->focusWidget(), control<QWidget>(form3(), form3::stop));
     }
 
     void buttonStates_data()
@@ -58,20 +60,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<int>("interval");
-        QTest::newRow("Start") << QStringList{"Command1"} << "FTFT" << 100;
-        QTest::newRow("Start, Stop") << QStringList{"Command1", "Command2"} << "FFTT" << 0;
+        QTest::newRow("Start") << QStringList{form3::start} << "FTFT" << 100;
+        QTest::newRow("Start, Stop") << QStringList{form3::start, form3::stop} << "FFTT" << 0;
         QTest::newRow("Start, Stop, Reset")
-            << QStringList{"Command1", "Command2", "Command3"} << "TFFT" << 0;
-        QTest::newRow("Stop first") << QStringList{"Command2"} << "FFTT" << 0;
-        QTest::newRow("Reset first") << QStringList{"Command3"} << "TFFT" << 0;
+            << QStringList{form3::start, form3::stop, form3::reset} << "TFFT" << 0;
+        QTest::newRow("Stop first") << QStringList{form3::stop} << "FFTT" << 0;
+        QTest::newRow("Reset first") << QStringList{form3::reset} << "TFFT" << 0;
         QTest::newRow("disabled Start and Reset do nothing while running")
-            << QStringList{"Command1", "Command1", "Command3"} << "FTFT" << 100;
+            << QStringList{form3::start, form3::start, form3::reset} << "FTFT" << 100;
     }
 
     void buttonStates()
     {
         QFETCH(QStringList, steps);
-        QVERIFY(openTraining("Command5"));
+        QVERIFY(openTraining(form1::training));
         QVERIFY(play(form3(), steps));
         QTEST(enabledStates(form3(), trainingButtons), "enabled");
         QTEST(interval(form3()), "interval");
@@ -80,24 +82,24 @@ private Q_SLOTS:
     // Stop right after opening captures the empty label: no notice, nothing shown.
     void stopFirstShowsNoNotice()
     {
-        QVERIFY(openTraining("Command5"));
-        QVERIFY(click(form3(), "Command2"));
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(click(form3(), form3::stop));
         QVERIFY(run.desktop->notices.empty());
-        QCOMPARE(caption(form3(), "Label1"), QString());
+        QCOMPARE(caption(form3(), form3::timeLabel), QString());
     }
 
     // The running time is in view, and the stopped time stays in view after the notice.
     void stopAtThreeSecondsCongratulatesAndKeepsTheTime()
     {
-        QVERIFY(openTraining("Command5"));
-        QVERIFY(click(form3(), "Command1"));
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(click(form3(), form3::start));
         QVERIFY(tick(form3(), 30));
-        QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
-        QVERIFY(click(form3(), "Command2"));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:03:0"));
+        QVERIFY(click(form3(), form3::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QCOMPARE(run.desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
         QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
-        QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:03:0"));
     }
 
     // The count outlives the window: only Reset returns it to zero.
@@ -107,36 +109,36 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("secondVisit");
         QTest::addColumn<QString>("firstTick");
         QTest::newRow("Start again continues the kept count")
-            << QStringList{"Command1", "tick:15"} << QStringList{"Command1"} << "0:00:01:6";
+            << QStringList{form3::start, "tick:15"} << QStringList{form3::start} << "0:00:01:6";
         QTest::newRow("Reset, then Start, begins at one tenth")
-            << QStringList{"Command1", "tick:29", "Command2"} << QStringList{"Command3", "Command1"}
-            << "0:00:00:1";
+            << QStringList{form3::start, "tick:29", form3::stop}
+            << QStringList{form3::reset, form3::start} << "0:00:00:1";
     }
 
     void countSurvivesEndTraining()
     {
         QFETCH(QStringList, firstVisit);
         QFETCH(QStringList, secondVisit);
-        QVERIFY(openTraining("Command5"));
+        QVERIFY(openTraining(form1::training));
         QVERIFY(play(form3(), firstVisit));
-        QVERIFY(click(form3(), "Command4"));
+        QVERIFY(click(form3(), form3::endTraining));
         test::flushDeletes();
 
-        QVERIFY(openTraining("Command5"));
-        QCOMPARE(caption(form3(), "Label1"), QString());
+        QVERIFY(openTraining(form1::training));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString());
         QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
         QVERIFY(play(form3(), secondVisit));
         QVERIFY(tick(form3()));
-        QTEST(caption(form3(), "Label1"), "firstTick");
+        QTEST(caption(form3(), form3::timeLabel), "firstTick");
     }
 
     void leaving_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("byCloseRequest");
-        QTest::newRow("button, End training") << "Command5" << false;
+        QTest::newRow("button, End training") << form1::training << false;
         QTest::newRow("menu item, End training") << "practice" << false;
-        QTest::newRow("button, close request") << "Command5" << true;
+        QTest::newRow("button, close request") << form1::training << true;
         QTest::newRow("menu item, close request") << "practice" << true;
     }
 
@@ -148,13 +150,13 @@ private Q_SLOTS:
         QFETCH(QString, way);
         QFETCH(bool, byCloseRequest);
         QVERIFY(openTraining(way));
-        QVERIFY(click(form3(), "Command1"));
+        QVERIFY(click(form3(), form3::start));
         QVERIFY(tick(form3(), 4));
         QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(form3(), "Timer1");
         if (byCloseRequest) {
             form3().window()->close();
         } else {
-            QVERIFY(click(form3(), "Command4"));
+            QVERIFY(click(form3(), form3::endTraining));
         }
         QVERIFY(!form3().isLoaded());
         QVERIFY(form1().window()->isVisible());
@@ -168,25 +170,25 @@ private Q_SLOTS:
     // The main window cannot be closed while it waits, disabled, for training to end.
     void disabledMainWindowIgnoresItsCloseBox()
     {
-        QVERIFY(openTraining("Command5"));
+        QVERIFY(openTraining(form1::training));
         form1().window()->close();
         QVERIFY(form1().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
-        QVERIFY(click(form3(), "Command4"));
+        QVERIFY(click(form3(), form3::endTraining));
         QVERIFY(form1().window()->isEnabled());
     }
 
     // A stopwatch running on the main window keeps counting while it is hidden.
     void mainStopwatchRunsOnDuringTraining()
     {
-        QVERIFY(click(form1(), "Command1"));
+        QVERIFY(click(form1(), form1::start));
         QVERIFY(tick(form1(), 10));
         QVERIFY(choose(form1(), "practice"));
         QVERIFY(!form1().window()->isVisible());
         QVERIFY(tick(form1(), 20));
-        QVERIFY(click(form3(), "Command4"));
-        QCOMPARE(caption(form1(), "Label1"), QString("0:00:03:0"));
-        QVERIFY(click(form1(), "Command2"));
+        QVERIFY(click(form3(), form3::endTraining));
+        QCOMPARE(caption(form1(), form1::timeLabel), QString("0:00:03:0"));
+        QVERIFY(click(form1(), form1::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
     }
 
@@ -207,7 +209,7 @@ private Q_SLOTS:
     // them, all in view.
     void layout()
     {
-        QVERIFY(openTraining("Command5"));
+        QVERIFY(openTraining(form1::training));
         QCOMPARE(form3().window()->windowTitle(), QString("トレーニング"));
         QCOMPARE(form3().window()->size(), QSize(313, 103));
         QVERIFY(test::controlMatchesLayout(form3()));
@@ -218,7 +220,7 @@ private Q_SLOTS:
     // No minimise, maximise or close button, and no system menu.
     void windowHasNoControlBox()
     {
-        QVERIFY(openTraining("Command5"));
+        QVERIFY(openTraining(form1::training));
         const Qt::WindowFlags flags = form3().window()->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
@@ -230,7 +232,7 @@ private Q_SLOTS:
     // Tab runs Stop, Start, Reset, End training.
     void tabOrderFollowsTheLayout()
     {
-        QVERIFY(openTraining("Command5"));
+        QVERIFY(openTraining(form1::training));
         QStringList reached{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -243,10 +245,10 @@ private Q_SLOTS:
     // The real timer runs the visible label.
     void realTimerCountsInView()
     {
-        QVERIFY(openTraining("Command5"));
-        QVERIFY(click(form3(), "Command1"));
-        QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), "Label1"), QString("0:00:00:2"), 5000);
-        QVERIFY(click(form3(), "Command2"));
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(click(form3(), form3::start));
+        QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), form3::timeLabel), QString("0:00:00:2"), 5000);
+        QVERIFY(click(form3(), form3::stop));
     }
 
 private:

@@ -9,6 +9,7 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
@@ -40,7 +41,7 @@ struct BoxWatcher
         modality = box->windowModality();
         buttonCount = int(box->buttons().size());
         standardButtons = box->standardButtons();
-        if (auto* text1Edit = control<QLineEdit>(form1, "Text1")) {
+        if (auto* text1Edit = control<QLineEdit>(form1, form1::shownTime)) {
             text1 = text1Edit->text();
         }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -88,10 +89,10 @@ private Q_SLOTS:
     {
         QFETCH(int, ticks);
         const ui::Form1& form1 = run.program->form1();
-        QVERIFY(click(form1, "Command1"));
+        QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, ticks));
         BoxWatcher seen(form1);
-        QVERIFY(click(form1, "Command2"));
+        QVERIFY(click(form1, form1::stop));
 
         QVERIFY(seen.seen);
         QTEST(seen.title, "title");
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QCOMPARE(seen.text1, QString());
-        QCOMPARE(control<QLineEdit>(form1, "Text1")->text(),
+        QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(),
                  QString::fromStdString(timeText(0, ticks)));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
@@ -110,11 +111,11 @@ private Q_SLOTS:
     void stopOnAnotherTimeShowsNothing()
     {
         const ui::Form1& form1 = run.program->form1();
-        QVERIFY(click(form1, "Command1"));
+        QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, 32));
         BoxWatcher seen(form1);
-        QVERIFY(click(form1, "Command2"));
-        QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), QString("0:00:03:2"));
+        QVERIFY(click(form1, form1::stop));
+        QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(), QString("0:00:03:2"));
         QTest::qWait(50);
         QVERIFY(!seen.seen);
     }

@@ -3,6 +3,7 @@
 // window, filed and cleared. The leak test and the memory bench both play it.
 #pragma once
 
+#include "controlnames.h"
 #include "program.h"
 
 namespace kadrelo::playthrough {
@@ -12,17 +13,20 @@ namespace kadrelo::playthrough {
 // and the round stops there. mainTicks is the main window's stopped time.
 template <class Player> bool visitAndGame(ui::Program& program, Player& player, int mainTicks)
 {
-    const ui::Form& form1 = program.form1();
-    const ui::Form& form2 = program.form2();
-    const ui::Form& form3 = program.form3();
-    return player.click(form1, "Command5") && player.click(form3, "Command1") &&
-           player.tick(form3, 30) && player.click(form3, "Command2") &&
-           player.click(form3, "Command3") && // the training count outlives the window
-           player.click(form3, "Command4") && player.choose(form1, "use") &&
-           player.click(form2, "Command1") && player.click(form1, "Command1") &&
-           player.tick(form1, mainTicks) && player.click(form1, "Command2") &&
-           player.click(form1, "Command3") &&
-           player.click(form1, "Command4"); // the list is the one thing meant to grow
+    namespace form1 = test::form1;
+    namespace form2 = test::form2;
+    namespace form3 = test::form3;
+    const ui::Form& main = program.form1();
+    const ui::Form& instructions = program.form2();
+    const ui::Form& training = program.form3();
+    return player.click(main, form1::training) && player.click(training, form3::start) &&
+           player.tick(training, 30) && player.click(training, form3::stop) &&
+           player.click(training, form3::reset) && // the training count outlives the window
+           player.click(training, form3::endTraining) && player.choose(main, "use") &&
+           player.click(instructions, form2::close) && player.click(main, form1::start) &&
+           player.tick(main, mainTicks) && player.click(main, form1::stop) &&
+           player.click(main, form1::again) &&
+           player.click(main, form1::clearList); // the list is the one thing meant to grow
 }
 
 } // namespace kadrelo::playthrough
