@@ -22,6 +22,8 @@ void holdBackStartupMessage(QtMsgType type, const QMessageLogContext& /*context*
                             const QString& message)
 {
     if (type == QtFatalMsg) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        // X11 or Wayland: say which display could not be opened.
         const QByteArray display = qgetenv("DISPLAY");
         const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
         if (display.isEmpty() && wayland.isEmpty()) {
@@ -32,6 +34,9 @@ void holdBackStartupMessage(QtMsgType type, const QMessageLogContext& /*context*
             std::fprintf(stderr, "kadrelo: cannot open the display %s\n",
                          (display.isEmpty() ? wayland : display).constData());
         }
+#else
+        std::fputs("kadrelo: cannot start the user interface\n", stderr);
+#endif
         std::_Exit(EXIT_FAILURE);
     }
     startupMessages.emplace_back(type, message);
@@ -66,6 +71,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QString::fromUtf8(kadrelo::productName));
     QApplication::setApplicationVersion(QString::fromUtf8(kadrelo::displayVersion));
     QApplication::setDesktopFileName(QString::fromUtf8(kadrelo::appId));
+
+    kadrelo::ui::installWidgetLayer();
+    // The program decides when it ends: a hidden window is still loaded.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     kadrelo::ui::QtDesktop desktop;
     kadrelo::ui::Program program(desktop);

@@ -6,6 +6,7 @@ set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$repo_root/scripts/setup.sh" >/dev/null
 bench="${KADRELO_BUILD_DIR:-$repo_root/build}/bench/kadrelo_bench"
+launch="$(dirname "$bench")/kadrelo_launch"
 runs30="${RUNS30:-10}"
 runs600="${RUNS600:-2}"
 startups="${STARTUPS:-30}"
@@ -23,12 +24,18 @@ echo "Memory over visits and games" >&2
 QT_QPA_PLATFORM=offscreen "$bench" cycles 10000 2>&1 | quiet > "$work/cycles"
 
 echo "Start-up, memory and idle wake-ups under Xvfb" >&2
+# kadrelo_launch stamps CLOCK_MONOTONIC just before exec; strace counts the
+# image-format plugin files each program opens on its way to the first frame.
 xvfb-run -a dbus-run-session -- bash -c '
-    for ((i = 0; i < $2; ++i)); do
-        "$1" startup kadrelo; "$1" startup minimal | sed "s/^/minimal_/"
+    for ((i = 0; i < $3; ++i)); do
+        "$2" "$1" startup kadrelo; "$2" "$1" startup minimal | sed "s/^/minimal_/"
+    done
+    for subject in kadrelo minimal; do
+        strace -f -e trace=openat -o "$4/strace" "$2" "$1" startup "$subject" >/dev/null
+        echo "${subject}_plugins=$(grep -c "/imageformats/[^\"]*\.so\"" "$4/strace" || true)"
     done
     "$1" idle kadrelo 10; "$1" idle minimal 10 | sed "s/^/minimal_/"
-' display "$bench" "$startups" 2>&1 | quiet > "$work/display"
+' display "$bench" "$launch" "$startups" "$work" 2>&1 | quiet > "$work/display"
 
 python3 - "$work" <<'PY'
 import statistics, sys, re
@@ -47,8 +54,12 @@ settings = [("idle machine", ticks("idle")), ("another core busy", ticks("busy")
 print("### Tick accuracy (error against start + n × interval, ms)\n")
 print("| timer | setting | tick 30 median | tick 30 worst | tick 600 median | tick 600 worst | lost | mean period |")
 print("|---|---|---|---|---|---|---|---|")
-names = [("form1", "main window, Start button (100 ms)"), ("form3", "training window, Start (100 ms)"),
-         ("plain", "plain QTimer, default type (100 ms)"),
+names = [("form1", "main window, Start button (100 ms), beside the other two"),
+         ("form3", "training window, Start (100 ms), beside the other two"),
+         ("plain", "plain QTimer, default type (100 ms), beside the other two"),
+         ("form1-alone", "main window, Start button (100 ms), on its own"),
+         ("form3-alone", "training window, Start (100 ms), on its own"),
+         ("plain-alone", "plain QTimer, default type (100 ms), on its own"),
          ("precise", "QTimer, Qt::PreciseTimer, on its own (100 ms)")]
 for key, label in names:
     for setting, rows in settings:
@@ -64,8 +75,11 @@ for key, label in [("menu98", "main window, menu Start (98 ms)"), ("plain98", "p
 print("\nTargets: tick 30 within 1 ms and tick 600 within 2 ms of due at the median, no lost tick on an idle machine.")
 
 kad, mini = {"ff": [], "rss": []}, {"ff": [], "rss": []}
-wake = {}
+wake, plugins = {}, {}
 for line in open(f"{work}/display"):
+    if m := re.match(r"(kadrelo|minimal)_plugins=(\d+)", line):
+        plugins[m[1]] = int(m[2])
+        continue
     target = mini if line.startswith("minimal_") else kad
     line = line.removeprefix("minimal_")
     if m := re.match(r"first_frame_ms=([\d.]+) peak_rss_kb=(\d+)", line):
@@ -74,11 +88,12 @@ for line in open(f"{work}/display"):
         wake["minimal" if target is mini else "kadrelo"] = float(m[1])
 ff_k, ff_m = statistics.median(kad["ff"]), statistics.median(mini["ff"])
 rss_k, rss_m = statistics.median(kad["rss"]), statistics.median(mini["rss"])
-print(f"\n### Start-up and memory (median of {len(kad['ff'])} starts each, Xvfb)\n")
+print(f"\n### Start-up and memory (median of {len(kad['ff'])} starts each, Xvfb, from exec on CLOCK_MONOTONIC)\n")
 print("| | Kadrelo | minimal Qt program | ratio | target |")
 print("|---|---|---|---|---|")
 print(f"| exec to first frame | {ff_k:.1f} ms | {ff_m:.1f} ms | {ff_k / ff_m:.2f} | ≤ 1.10 |")
 print(f"| peak resident memory | {rss_k / 1024:.1f} MiB | {rss_m / 1024:.1f} MiB | {rss_k / rss_m:.2f} | ≤ 1.10 |")
+print(f"| image-format plugin files opened | {plugins.get('kadrelo', '?')} | {plugins.get('minimal', '?')} | – | 0 |")
 print("\n### Idle cost (10 s with no stopwatch running, Xvfb)\n")
 print("| | Kadrelo | minimal Qt program | target |")
 print("|---|---|---|---|")

@@ -1,8 +1,6 @@
 // Load, show, hide, enable and unload of a window.
 #include "form.h"
 
-#include "widgetlayer.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 
@@ -60,11 +58,7 @@ void Form::unload()
     discarded->hide();
     // The window may be in the middle of delivering the very click that unloads
     // it, so it is deleted once control is back in the event loop. Until then it
-    // must not reach this form any more, and its timers stop now.
-    const auto timers = discarded->findChildren<IntervalTimer*>();
-    for (IntervalTimer* timer : timers) {
-        timer->setInterval(0);
-    }
+    // must not reach this form any more.
     const auto children = discarded->findChildren<QObject*>();
     for (QObject* child : children) {
         QObject::disconnect(child, nullptr, this, nullptr);

@@ -38,7 +38,8 @@ protected:
 
     // Builds the window and every control from the layout and returns the window.
     virtual QWidget* createWindow() = 0;
-    // Forgets the pointers to the controls of the window being discarded.
+    // Stops the timers of the window being discarded and forgets the pointers
+    // to its controls. The window itself is deleted later.
     virtual void discardControls() = 0;
     // The window's Load event.
     virtual void onLoad() {}

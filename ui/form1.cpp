@@ -2,6 +2,7 @@
 #include "form1.h"
 
 #include "about.h"
+#include "intervaltimer.h"
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
@@ -29,15 +30,15 @@ struct Form1::Controls
 {
     explicit Controls(QLabel* timeLabel) : label1(timeLabel) {}
 
-    QPushButton* command1 = nullptr;
-    QPushButton* command2 = nullptr;
-    QPushButton* command3 = nullptr;
-    QPushButton* command4 = nullptr;
-    QPushButton* command5 = nullptr;
-    QLineEdit* text1 = nullptr;
-    QListWidget* list1 = nullptr;
-    LabelCaption label1;
-    IntervalTimer* timer1 = nullptr;
+    QPushButton* command1 = nullptr; // スタート (Start)
+    QPushButton* command2 = nullptr; // ストップ (Stop)
+    QPushButton* command3 = nullptr; // もう一度 (Again)
+    QPushButton* command4 = nullptr; // リストクリア (Clear list)
+    QPushButton* command5 = nullptr; // トレーニング (Training)
+    QLineEdit* text1 = nullptr;      // the stopped time, shown once judged
+    QListWidget* list1 = nullptr;    // the earlier times, newest first
+    LabelCaption label1;             // the running time, out of sight
+    IntervalTimer* timer1 = nullptr; // the stopwatch's tick
 };
 
 Form1::Form1(Program& program) : program_(program) {}
@@ -152,8 +153,11 @@ QWidget* Form1::createWindow()
     return window;
 }
 
+// The window is deleted only once the event loop is back, so its timer is
+// stopped here: no tick may reach a stopwatch whose window has gone.
 void Form1::discardControls()
 {
+    c_->timer1->setInterval(0);
     c_.reset();
 }
 

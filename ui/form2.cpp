@@ -12,8 +12,8 @@ namespace kadrelo::ui {
 
 struct Form2::Controls
 {
-    QLabel* label1 = nullptr;
-    QPushButton* command1 = nullptr;
+    QLabel* label1 = nullptr;        // the instructions and the credit
+    QPushButton* command1 = nullptr; // 閉じる (Close)
 };
 
 Form2::Form2(Program& program) : program_(program) {}

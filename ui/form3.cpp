@@ -1,6 +1,7 @@
 // The training window's layout and event handlers.
 #include "form3.h"
 
+#include "intervaltimer.h"
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
@@ -15,12 +16,12 @@ struct Form3::Controls
 {
     explicit Controls(QLabel* timeLabel) : label1(timeLabel) {}
 
-    QPushButton* command1 = nullptr;
-    QPushButton* command2 = nullptr;
-    QPushButton* command3 = nullptr;
-    QPushButton* command4 = nullptr;
-    LabelCaption label1;
-    IntervalTimer* timer1 = nullptr;
+    QPushButton* command1 = nullptr; // スタート (Start)
+    QPushButton* command2 = nullptr; // ストップ (Stop)
+    QPushButton* command3 = nullptr; // リセット (Reset)
+    QPushButton* command4 = nullptr; // トレーニング終了 (End training)
+    LabelCaption label1;             // the running time, in plain view
+    IntervalTimer* timer1 = nullptr; // the stopwatch's tick
 };
 
 Form3::Form3(Program& program) : program_(program) {}
@@ -68,8 +69,11 @@ QWidget* Form3::createWindow()
     return window;
 }
 
+// The window is deleted only once the event loop is back, so its timer is
+// stopped here: no tick may reach a stopwatch whose window has gone.
 void Form3::discardControls()
 {
+    c_->timer1->setInterval(0);
     c_.reset();
 }
 

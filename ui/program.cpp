@@ -1,17 +1,10 @@
 // Start-up and the end of the program.
 #include "program.h"
 
-#include "widgetlayer.h"
-
-#include <QGuiApplication>
-
 namespace kadrelo::ui {
 
 Program::Program(Desktop& desktop) : desktop_(desktop), form1_(*this), form2_(*this), form3_(*this)
 {
-    installWidgetLayer();
-    // The program decides when it ends: a hidden window is still loaded.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
     for (Form* form :
          {static_cast<Form*>(&form1_), static_cast<Form*>(&form2_), static_cast<Form*>(&form3_)}) {
         connect(form, &Form::unloaded, this, &Program::formUnloaded);

@@ -15,6 +15,8 @@ class Program final : public QObject
 {
     Q_OBJECT
 public:
+    // main() readies the application first: installWidgetLayer(), and no quit
+    // when the last window closes, since a hidden window is still loaded.
     explicit Program(Desktop& desktop);
 
     [[nodiscard]] Desktop& desktop() { return desktop_; }

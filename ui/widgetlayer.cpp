@@ -1,4 +1,4 @@
-// Twips, fonts, the interval timer and the label adapter.
+// Twips, fonts, the icon, the style and accessibility set-up, and the label adapter.
 #include "widgetlayer.h"
 
 #include "keyboard.h"
@@ -8,11 +8,18 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+// The icon's pixel art as C source; read by QImage itself, it needs none of the
+// image-format plugins that loading a file would scan for at start-up.
+#include "kadrelo.xpm"
 
 namespace kadrelo::ui {
 
@@ -84,7 +91,54 @@ QAccessibleInterface* accessibilityFactory(const QString& className, QObject* ob
     return nullptr;
 }
 
-// The platform's own style, with the menu bar reachable by Alt.
+// A standard icon of the style, read only when it is first drawn or measured.
+class DeferredStandardIcon final : public QIconEngine
+{
+public:
+    DeferredStandardIcon(const QProxyStyle* style, QStyle::StandardPixmap which)
+        : style_(style), which_(which)
+    {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    [[nodiscard]] QIconEngine* clone() const override { return new DeferredStandardIcon(*this); }
+
+private:
+    const QIcon& icon()
+    {
+        if (!read_) {
+            read_ = true;
+            if (style_ != nullptr) {
+                icon_ = style_->QProxyStyle::standardIcon(which_, nullptr, nullptr);
+            }
+        }
+        return icon_;
+    }
+
+    QPointer<const QProxyStyle> style_;
+    QStyle::StandardPixmap which_;
+    bool read_ = false;
+    QIcon icon_;
+};
+
+// The platform's own style, with the menu bar reachable by Alt. Every menu bar
+// asks for the chevron it shows when its menus do not fit; reading that image
+// scans all the image-format plugins, so it is left until it is drawn, which a
+// bar of two menus never needs.
 class KeyboardMenuStyle final : public QProxyStyle
 {
 public:
@@ -95,6 +149,16 @@ public:
             return 1;
         }
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton ||
+            which == SP_ToolBarVerticalExtensionButton) {
+            return QIcon(new DeferredStandardIcon(this, which));
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
     }
 };
 
@@ -134,7 +198,7 @@ QIcon programIcon()
 {
     // Pixel art scaled by whole factors without smoothing stays crisp on
     // high-DPI screens and in large task bars.
-    const QPixmap art(QStringLiteral(":/kadrelo/kadrelo.xpm"));
+    const QPixmap art = QPixmap::fromImage(QImage(kadrelo_xpm));
     QIcon icon(art);
     for (int factor : {2, 4, 8}) {
         icon.addPixmap(

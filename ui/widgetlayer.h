@@ -3,12 +3,9 @@
 // stopwatch sees it. The tick timer has a header of its own.
 #pragma once
 
-#include "intervaltimer.h"
 #include "stopwatch.h"
 
 #include <QLabel>
-#include <QObject>
-#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>

@@ -25,7 +25,7 @@ Notice about()
     return {QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-\n") + QString(5, u' ') +
                 QString(3, QChar(0x3000)) + QString(4, u' ') + QStringLiteral("ver1.01\n") +
                 QString(5, QChar(0x3000)) + credit,
-            QString::fromUtf8("バージョン情報"), 64};
+            QString::fromUtf8("バージョン情報"), informationStyle};
 }
 
 void tick(Count& count, QString& label)
@@ -89,15 +89,21 @@ QStringList differences(const Observed& e, const Observed& a)
     text("Form1", window(e.form1), window(a.form1));
     text("Form2", window(e.form2), window(a.form2));
     text("Form3", window(e.form3), window(a.form3));
-    const auto buttons = [](const auto& states) {
+    const auto states = [](std::initializer_list<bool> enabled) {
         QString s;
-        for (bool on : states) {
+        for (bool on : enabled) {
             s += on ? u'T' : u'F';
         }
         return s;
     };
+    const auto form1Buttons = [&states](const Form1Buttons& b) {
+        return states({b.start, b.stop, b.again, b.clearList, b.training});
+    };
+    const auto form3Buttons = [&states](const Form3Buttons& b) {
+        return states({b.start, b.stop, b.reset, b.endTraining});
+    };
     if (e.form1.loaded && a.form1.loaded) {
-        text("Form1 buttons", buttons(e.form1Buttons), buttons(a.form1Buttons));
+        text("Form1 buttons", form1Buttons(e.form1Buttons), form1Buttons(a.form1Buttons));
         text("Text1", e.text1, a.text1);
         text("List1", e.list1.join(u'|'), a.list1.join(u'|'));
         text("Form1 Label1", e.form1Label, a.form1Label);
@@ -107,7 +113,7 @@ QStringList differences(const Observed& e, const Observed& a)
         text("Form2 Label1", e.form2Label, a.form2Label);
     }
     if (e.form3.loaded && a.form3.loaded) {
-        text("Form3 buttons", buttons(e.form3Buttons), buttons(a.form3Buttons));
+        text("Form3 buttons", form3Buttons(e.form3Buttons), form3Buttons(a.form3Buttons));
         text("Form3 Label1", e.form3Label, a.form3Label);
         text("Form3 interval", QString::number(e.form3Interval), QString::number(a.form3Interval));
     }
@@ -186,52 +192,61 @@ void PlayerModel::apply(Input input)
     const bool form1Disabled = !seen_.form1.enabled;
     switch (input) {
     case Input::Form1Start:
-        if (form1Disabled || !b1[0]) {
+        if (form1Disabled || !b1.start) {
             return;
         }
         seen_.form1Interval = 100;
-        b1[0] = false, b1[1] = true, b1[2] = false, b1[4] = false;
+        b1.start = false;
+        b1.stop = true;
+        b1.again = false;
+        b1.training = false;
         return;
     case Input::MenuStart:
         seen_.form1Interval = 98;
-        b1[0] = false, b1[1] = true, b1[2] = false;
+        b1.start = false;
+        b1.stop = true;
+        b1.again = false;
         return;
     case Input::Form1Stop:
     case Input::MenuStop:
-        if (input == Input::Form1Stop && (form1Disabled || !b1[1])) {
+        if (input == Input::Form1Stop && (form1Disabled || !b1.stop)) {
             return;
         }
         seen_.form1Interval = 0;
         form1Count_.lastTime = seen_.form1Label;
-        b1[0] = false, b1[1] = false, b1[2] = true;
+        b1.start = false;
+        b1.stop = false;
+        b1.again = true;
         if (input == Input::Form1Stop) {
-            b1[4] = false;
+            b1.training = false;
         }
         judge(seen_.form1Label, [this] { seen_.text1 = lastTime(form1Count_); });
         return;
     case Input::Form1Again:
     case Input::MenuAgain:
-        if (input == Input::Form1Again && (form1Disabled || !b1[2])) {
+        if (input == Input::Form1Again && (form1Disabled || !b1.again)) {
             return;
         }
         reset(form1Count_, seen_.form1Label);
         seen_.list1.prepend(lastTime(form1Count_));
         seen_.text1.clear();
-        b1[0] = true, b1[1] = false, b1[2] = false;
+        b1.start = true;
+        b1.stop = false;
+        b1.again = false;
         if (input == Input::Form1Again) {
-            b1[4] = true;
+            b1.training = true;
         }
         return;
     case Input::Form1ClearList:
     case Input::MenuClearList:
-        if (input == Input::Form1ClearList && (form1Disabled || !b1[3])) {
+        if (input == Input::Form1ClearList && (form1Disabled || !b1.clearList)) {
             return;
         }
         seen_.text1.clear();
         seen_.list1.clear();
         return;
     case Input::Form1Training:
-        if (form1Disabled || !b1[4]) {
+        if (form1Disabled || !b1.training) {
             return;
         }
         seen_.form1.enabled = false;
@@ -265,31 +280,37 @@ void PlayerModel::apply(Input input)
         endIfNothingLoaded();
         return;
     case Input::Form3Start:
-        if (!b3[0]) {
+        if (!b3.start) {
             return;
         }
         seen_.form3Interval = 100;
-        b3[0] = false, b3[1] = true, b3[2] = false;
+        b3.start = false;
+        b3.stop = true;
+        b3.reset = false;
         return;
     case Input::Form3Stop:
-        if (!b3[1]) {
+        if (!b3.stop) {
             return;
         }
         seen_.form3Interval = 0;
         form3Count_.lastTime = seen_.form3Label;
-        b3[0] = false, b3[1] = false, b3[2] = true;
+        b3.start = false;
+        b3.stop = false;
+        b3.reset = true;
         judge(seen_.form3Label, nullptr);
         return;
     case Input::Form3Reset:
-        if (!b3[2]) {
+        if (!b3.reset) {
             return;
         }
         reset(form3Count_, seen_.form3Label);
-        b3[0] = true, b3[1] = false, b3[2] = false;
+        b3.start = true;
+        b3.stop = false;
+        b3.reset = false;
         return;
     case Input::Form3EndTraining:
     case Input::Form3CloseRequest:
-        if (input == Input::Form3EndTraining && !b3[3]) {
+        if (input == Input::Form3EndTraining && !b3.endTraining) {
             return;
         }
         unloadForm3();
@@ -309,16 +330,17 @@ void PlayerModel::apply(Input input)
 
 void PlayerModel::loadForm1()
 {
-    seen_.form1 = {true, false, true};
-    seen_.form1Buttons = {true, true, true, true, true};
+    seen_.form1 = {.loaded = true, .visible = false, .enabled = true};
+    seen_.form1Buttons = {
+        .start = true, .stop = true, .again = true, .clearList = true, .training = true};
     seen_.text1.clear();
     seen_.list1.clear();
     seen_.form1Label.clear();
     seen_.form1Interval = 0;
     // Load of Form1
-    seen_.form1Buttons[0] = true;
-    seen_.form1Buttons[1] = false;
-    seen_.form1Buttons[2] = false;
+    seen_.form1Buttons.start = true;
+    seen_.form1Buttons.stop = false;
+    seen_.form1Buttons.again = false;
 }
 
 void PlayerModel::showForm1()
@@ -332,7 +354,7 @@ void PlayerModel::showForm1()
 void PlayerModel::showForm2()
 {
     if (!seen_.form2.loaded) {
-        seen_.form2 = {true, false, true};
+        seen_.form2 = {.loaded = true, .visible = false, .enabled = true};
         seen_.form2Label = instructions();
         seen_.beeps += 1;
     }
@@ -342,8 +364,8 @@ void PlayerModel::showForm2()
 void PlayerModel::showForm3()
 {
     if (!seen_.form3.loaded) {
-        seen_.form3 = {true, false, true};
-        seen_.form3Buttons = {true, true, true, true};
+        seen_.form3 = {.loaded = true, .visible = false, .enabled = true};
+        seen_.form3Buttons = {.start = true, .stop = true, .reset = true, .endTraining = true};
         seen_.form3Label.clear();
         seen_.form3Interval = 0;
     }
@@ -385,9 +407,10 @@ void PlayerModel::end()
 void PlayerModel::judge(const QString& timeText, std::function<void()> afterDismissal)
 {
     if (timeText == QStringLiteral("0:00:03:0")) {
-        notify({congratulationPrompt, congratulationTitle, 64}, std::move(afterDismissal));
+        notify({congratulationPrompt, congratulationTitle, informationStyle},
+               std::move(afterDismissal));
     } else if (timeText == QStringLiteral("0:00:02:9") || timeText == QStringLiteral("0:00:03:1")) {
-        notify({nearMissPrompt, nearMissTitle, 16}, std::move(afterDismissal));
+        notify({nearMissPrompt, nearMissTitle, criticalStyle}, std::move(afterDismissal));
     } else if (afterDismissal) {
         afterDismissal();
     }

@@ -47,11 +47,15 @@ inline constexpr int inputCount = static_cast<int>(Input::DismissNotice) + 1;
 
 QString inputName(Input input);
 
+// The message-box style codes of the notices' icons.
+inline constexpr int criticalStyle = 16;
+inline constexpr int informationStyle = 64;
+
 struct Notice
 {
     QString prompt;
     QString title;
-    int style; // 16 critical, 64 information
+    int style; // criticalStyle or informationStyle
     friend bool operator==(const Notice&, const Notice&) = default;
 };
 
@@ -61,6 +65,27 @@ struct Window
     bool visible = false;
     bool enabled = true;
     friend bool operator==(const Window&, const Window&) = default;
+};
+
+// The Enabled settings of the main window's buttons.
+struct Form1Buttons
+{
+    bool start = false;     // Command1
+    bool stop = false;      // Command2
+    bool again = false;     // Command3
+    bool clearList = false; // Command4
+    bool training = false;  // Command5
+    friend bool operator==(const Form1Buttons&, const Form1Buttons&) = default;
+};
+
+// The Enabled settings of the training window's buttons.
+struct Form3Buttons
+{
+    bool start = false;       // Command1
+    bool stop = false;        // Command2
+    bool reset = false;       // Command3
+    bool endTraining = false; // Command4
+    friend bool operator==(const Form3Buttons&, const Form3Buttons&) = default;
 };
 
 struct Count
@@ -77,13 +102,13 @@ struct Observed
     Window form1;
     Window form2;
     Window form3;
-    std::array<bool, 5> form1Buttons{}; // Command1 to Command5
+    Form1Buttons form1Buttons;
     QString text1;
     QStringList list1;
     QString form1Label;
     int form1Interval = 0;
     QString form2Label;
-    std::array<bool, 4> form3Buttons{}; // Command1 to Command4
+    Form3Buttons form3Buttons;
     QString form3Label;
     int form3Interval = 0;
     std::vector<Notice> notices;

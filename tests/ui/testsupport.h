@@ -2,13 +2,16 @@
 // short ways to reach and drive the controls by their names.
 #pragma once
 
+#include "controlnames.h"
 #include "desktop.h"
 #include "form.h"
+#include "intervaltimer.h"
 #include "program.h"
 #include "widgetlayer.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -71,25 +74,31 @@ inline QPushButton* button(const ui::Form& form, const char* name)
     return control<QPushButton>(form, name);
 }
 
-inline QString caption(const ui::Form& form, const char* labelName)
-{
-    return control<QLabel>(form, labelName)->text();
-}
-
 // Fails the current test, naming the control that the window does not have.
 inline bool missingControl(const ui::Form& form, const char* kind, const char* name)
 {
-    const QString window = form.isLoaded() ? form.window()->objectName()
-                                           : QStringLiteral("an unloaded window");
+    const QString window =
+        form.isLoaded() ? form.window()->objectName() : QStringLiteral("an unloaded window");
     QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named \"%3\"")
                                 .arg(window, QLatin1String(kind), QLatin1String(name))),
                  __FILE__, __LINE__);
     return false;
 }
 
+// A label's caption; empty, with the current test failed, when there is no such label.
+inline QString caption(const ui::Form& form, const char* labelName)
+{
+    const auto* label = control<QLabel>(form, labelName);
+    if (label == nullptr) {
+        missingControl(form, "label", labelName);
+        return {};
+    }
+    return label->text();
+}
+
 // A mouse click as the player makes it: a disabled button gives no Click.
 // False, with the current test failed, when there is no such button.
-inline bool click(const ui::Form& form, const char* buttonName)
+[[nodiscard]] inline bool click(const ui::Form& form, const char* buttonName)
 {
     QPushButton* target = button(form, buttonName);
     if (target == nullptr) {
@@ -99,7 +108,7 @@ inline bool click(const ui::Form& form, const char* buttonName)
     return true;
 }
 
-inline bool choose(const ui::Form& form, const char* itemName)
+[[nodiscard]] inline bool choose(const ui::Form& form, const char* itemName)
 {
     auto* item = control<QAction>(form, itemName);
     if (item == nullptr) {
@@ -109,13 +118,21 @@ inline bool choose(const ui::Form& form, const char* itemName)
     return true;
 }
 
+// The interval of the window's timer; -1, with the current test failed, when
+// there is no timer.
 inline int interval(const ui::Form& form)
 {
-    return control<ui::IntervalTimer>(form, "Timer1")->interval();
+    const auto* timer = control<ui::IntervalTimer>(form, "Timer1");
+    if (timer == nullptr) {
+        missingControl(form, "timer", "Timer1");
+        return -1;
+    }
+    return timer->interval();
 }
 
 // Delivers n events of the window's running timer without waiting for them.
-inline bool tick(const ui::Form& form, int n = 1)
+// False when the timer is stopped, or missing (then with the current test failed).
+[[nodiscard]] inline bool tick(const ui::Form& form, int n = 1)
 {
     auto* timer = control<ui::IntervalTimer>(form, "Timer1");
     if (timer == nullptr) {
@@ -130,12 +147,74 @@ inline bool tick(const ui::Form& form, int n = 1)
     return true;
 }
 
+// Plays steps on a window: a button name clicks it, "menu:name" chooses a menu
+// item, "tick:n" delivers n events of the running timer. False, at the first
+// step that could not be played, with the current test failed when a control
+// is missing.
+[[nodiscard]] inline bool play(const ui::Form& form, const QStringList& steps)
+{
+    for (const QString& step : steps) {
+        const QByteArray latin1 = step.toLatin1();
+        bool played = false;
+        if (step.startsWith(u"menu:")) {
+            played = choose(form, latin1.constData() + 5);
+        } else if (step.startsWith(u"tick:")) {
+            played = tick(form, step.mid(5).toInt());
+        } else {
+            played = click(form, latin1.constData());
+        }
+        if (!played) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The helpers above as a player of a shared round of play (visitcycle.h).
+struct TestPlayer
+{
+    static bool click(const ui::Form& form, const char* name) { return test::click(form, name); }
+    static bool choose(const ui::Form& form, const char* name) { return test::choose(form, name); }
+    static bool tick(const ui::Form& form, int n) { return test::tick(form, n); }
+};
+
+// Checks the control that the current data row names in its tag against the
+// row's "text", "geometry" and "face" columns. False, with the test failed, on
+// the first difference.
+[[nodiscard]] inline bool controlMatchesLayout(const ui::Form& form)
+{
+    [&form] {
+        const char* name = QTest::currentDataTag();
+        auto* widget = control<QWidget>(form, name);
+        QVERIFY2(widget != nullptr, name);
+        QFETCH(QString, text);
+        QTEST(widget->geometry(), "geometry");
+        QTEST(QFontInfo(widget->font()).family(), "face");
+        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
+            QCOMPARE(pushButton->text(), text);
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(label->text(), text);
+        } else if (auto* lineEdit = qobject_cast<QLineEdit*>(widget)) {
+            QCOMPARE(lineEdit->text(), text);
+        } else {
+            QVERIFY2(text.isEmpty(), "only buttons, labels and text boxes have a caption here");
+        }
+    }();
+    return !QTest::currentTestFailed();
+}
+
 // "T" or "F" for each named button, in the order given.
 inline QString enabledStates(const ui::Form& form, const QStringList& buttonNames)
 {
     QString states;
     for (const QString& name : buttonNames) {
-        states += button(form, name.toLatin1().constData())->isEnabled() ? u'T' : u'F';
+        const QByteArray latin1 = name.toLatin1();
+        const QPushButton* target = button(form, latin1.constData());
+        if (target == nullptr) {
+            missingControl(form, "button", latin1.constData());
+            return {};
+        }
+        states += target->isEnabled() ? u'T' : u'F';
     }
     return states;
 }
@@ -143,7 +222,11 @@ inline QString enabledStates(const ui::Form& form, const QStringList& buttonName
 inline QStringList listItems(const ui::Form& form)
 {
     QStringList items;
-    auto* list = control<QListWidget>(form, "List1");
+    const auto* list = control<QListWidget>(form, "List1");
+    if (list == nullptr) {
+        missingControl(form, "list", "List1");
+        return items;
+    }
     for (int row = 0; row < list->count(); ++row) {
         items << list->item(row)->text();
     }
@@ -173,16 +256,28 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A fresh program for each test function, started on a recording desktop, and
-// gone with every window it opened when the test function ends.
-struct RunningProgram
+// What main() readies before it starts the program: the widget layer, and an
+// end that the program decides rather than its last window.
+inline void readyApplication()
 {
-    void start()
+    ui::installWidgetLayer();
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// A fresh program for each test function, started on a desktop of its own (one
+// that records, or the real one), and gone with every window it opened when
+// the test function ends.
+template <class TestDesktop> struct RunningProgramOn
+{
+    // False, with the current test failed, when the main window never came up.
+    [[nodiscard]] bool start()
     {
-        desktop = std::make_unique<FakeDesktop>();
+        readyApplication();
+        desktop = std::make_unique<TestDesktop>();
         program = std::make_unique<ui::Program>(*desktop);
         program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+        [this] { QVERIFY(QTest::qWaitForWindowExposed(program->form1().window())); }();
+        return !QTest::currentTestFailed();
     }
 
     void finish()
@@ -193,8 +288,10 @@ struct RunningProgram
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
-    std::unique_ptr<FakeDesktop> desktop;
+    std::unique_ptr<TestDesktop> desktop;
     std::unique_ptr<ui::Program> program;
 };
+
+using RunningProgram = RunningProgramOn<FakeDesktop>;
 
 } // namespace kadrelo::test

@@ -12,6 +12,8 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
+namespace form3 = kadrelo::test::form3;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
@@ -52,7 +54,7 @@ class TestAccessibility : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     // While the hidden stopwatch runs, nothing in the main window's accessible
@@ -60,16 +62,16 @@ private Q_SLOTS:
     void mainWindowNeverExposesTheRunningTime()
     {
         const ui::Form1& form1 = run.program->form1();
-        click(form1, "Command1");
+        QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, 25));
-        QCOMPARE(test::caption(form1, "Label1"), QString("0:00:02:5"));
+        QCOMPARE(test::caption(form1, form1::timeLabel), QString("0:00:02:5"));
 
         const QStringList texts = readableTexts(accessible(form1.window()));
         QVERIFY(texts.contains(QString::fromUtf8("ストップ")));
         for (const QString& text : texts) {
             QVERIFY2(!text.contains(u"0:00:"), qPrintable(text));
         }
-        QAccessibleInterface* label1 = accessible(control<QObject>(form1, "Label1"));
+        QAccessibleInterface* label1 = accessible(control<QObject>(form1, form1::timeLabel));
         QVERIFY(label1->state().invisible);
         QVERIFY(!label1->state().focusable);
     }
@@ -77,11 +79,11 @@ private Q_SLOTS:
     // On the training window the running time is there to be read.
     void trainingWindowReadsTheRunningTime()
     {
-        click(run.program->form1(), "Command5");
+        QVERIFY(click(run.program->form1(), form1::training));
         const ui::Form3& form3 = run.program->form3();
-        click(form3, "Command1");
+        QVERIFY(click(form3, form3::start));
         QVERIFY(tick(form3, 25));
-        QAccessibleInterface* label1 = accessible(control<QObject>(form3, "Label1"));
+        QAccessibleInterface* label1 = accessible(control<QObject>(form3, form3::timeLabel));
         QCOMPARE(label1->text(QAccessible::Name), QString("0:00:02:5"));
         QVERIFY(!label1->state().invisible);
     }
@@ -127,9 +129,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         QFETCH(QString, control);
-        choose(run.program->form1(), "use");
+        QVERIFY(choose(run.program->form1(), "use"));
         if (window == "Form3") {
-            click(run.program->form1(), "Command5");
+            QVERIFY(click(run.program->form1(), form1::training));
         }
         const ui::Form* form = window == "Form1"   ? static_cast<ui::Form*>(&run.program->form1())
                                : window == "Form2" ? static_cast<ui::Form*>(&run.program->form2())
@@ -154,7 +156,7 @@ private Q_SLOTS:
         const ui::Form1& form1 = run.program->form1();
         QApplication::setActiveWindow(form1.window());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form1, "Command1"));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form1, form1::start));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
         QCOMPARE(interval(form1), 100);
     }

@@ -2,7 +2,6 @@
 // differ from their buttons.
 #include "testsupport.h"
 
-#include <QFontInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +9,7 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -17,6 +17,7 @@ using kadrelo::test::control;
 using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
 using kadrelo::test::listItems;
+using kadrelo::test::play;
 using kadrelo::test::tick;
 
 namespace {
@@ -25,24 +26,6 @@ const QStringList allButtons{"Command1", "Command2", "Command3", "Command4", "Co
 
 const QString congratulation = QString::fromUtf8("いいですねー！！");
 const QString nearMiss = QString::fromUtf8("あーおしい・・・");
-
-// Plays steps on the window: a button name clicks it, "menu:name" chooses a
-// menu item, "tick:n" delivers n events of the running timer.
-bool play(const ui::Form& form, const QStringList& steps)
-{
-    for (const QString& step : steps) {
-        if (step.startsWith(u"menu:")) {
-            choose(form, step.mid(5).toLatin1().constData());
-        } else if (step.startsWith(u"tick:")) {
-            if (!tick(form, step.mid(5).toInt())) {
-                return false;
-            }
-        } else {
-            click(form, step.toLatin1().constData());
-        }
-    }
-    return true;
-}
 
 } // namespace
 
@@ -53,15 +36,15 @@ class TestForm1 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     // The Load event readies the game; the list has the focus.
     void loadReadiesStartWithListFocused()
     {
         QCOMPARE(enabledStates(form(), allButtons), QString("TFFTT"));
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form(), "List1"));
-        QCOMPARE(caption(form(), "Label1"), QString());
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form(), form1::results));
+        QCOMPARE(caption(form(), form1::timeLabel), QString());
         QCOMPARE(interval(form()), 0);
     }
 
@@ -71,27 +54,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("enabled"); // Command1 to Command5
         QTest::addColumn<int>("interval");
 
-        QTest::newRow("Start") << QStringList{"Command1"} << "FTFTF" << 100;
+        QTest::newRow("Start") << QStringList{form1::start} << "FTFTF" << 100;
         QTest::newRow("Start, Stop")
-            << QStringList{"Command1", "tick:4", "Command2"} << "FFTTF" << 0;
+            << QStringList{form1::start, "tick:4", form1::stop} << "FFTTF" << 0;
         QTest::newRow("Start, Stop, Again")
-            << QStringList{"Command1", "Command2", "Command3"} << "TFFTT" << 0;
+            << QStringList{form1::start, form1::stop, form1::again} << "TFFTT" << 0;
         QTest::newRow("disabled Stop and Again do nothing")
-            << QStringList{"Command2", "Command3"} << "TFFTT" << 0;
+            << QStringList{form1::stop, form1::again} << "TFFTT" << 0;
         QTest::newRow("disabled Start does nothing while running")
-            << QStringList{"Command1", "Command1", "Command3"} << "FTFTF" << 100;
+            << QStringList{form1::start, form1::start, form1::again} << "FTFTF" << 100;
         QTest::newRow("menu Start keeps Training") << QStringList{"menu:start"} << "FTFTT" << 98;
         QTest::newRow("menu Start while running")
-            << QStringList{"Command1", "menu:start"} << "FTFTF" << 98;
+            << QStringList{form1::start, "menu:start"} << "FTFTF" << 98;
         QTest::newRow("menu Stop keeps Training")
             << QStringList{"menu:start", "menu:stop"} << "FFTTT" << 0;
         QTest::newRow("menu Stop before any Start") << QStringList{"menu:stop"} << "FFTTT" << 0;
         QTest::newRow("menu Again keeps Training off")
-            << QStringList{"Command1", "Command2", "menu:mone"} << "TFFTF" << 0;
+            << QStringList{form1::start, form1::stop, "menu:mone"} << "TFFTF" << 0;
         QTest::newRow("menu Again while running leaves the timer")
-            << QStringList{"Command1", "tick:12", "menu:mone"} << "TFFTF" << 100;
+            << QStringList{form1::start, "tick:12", "menu:mone"} << "TFFTF" << 100;
         QTest::newRow("Clear list leaves the states")
-            << QStringList{"Command1", "Command4", "menu:clear"} << "FTFTF" << 100;
+            << QStringList{form1::start, form1::clearList, "menu:clear"} << "FTFTF" << 100;
     }
 
     // The button cycle Ready, Running, Stopped, and what the menu items change.
@@ -107,24 +90,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("stop");
         QTest::addColumn<int>("ticks");
-        QTest::addColumn<QString>("prompt"); // empty: no notice
+        QTest::addColumn<QString>("prompt"); // empty: no notice, and no title or icon either
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<NoticeStyle>("icon");
         QTest::addColumn<QString>("shown");
 
-        for (const char* stop : {"Command2", "menu:stop"}) {
+        const QString well = QString::fromUtf8("おめでとうございます");
+        const QString pity = QString::fromUtf8("ざんねんでした");
+        const QString none;
+        for (const char* stop : {form1::stop, "menu:stop"}) {
             const auto row = [stop](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", stop, name) << QString::fromLatin1(stop);
             };
-            row("28 ticks") << 28 << QString() << "0:00:02:8";
-            row("29 ticks") << 29 << nearMiss << "0:00:02:9";
-            row("30 ticks") << 30 << congratulation << "0:00:03:0";
-            row("31 ticks") << 31 << nearMiss << "0:00:03:1";
-            row("32 ticks") << 32 << QString() << "0:00:03:2";
-            row("no tick") << 0 << QString() << "";
-            row("a minute and three seconds") << 630 << QString() << "1:00:03:0";
+            row("28 ticks") << 28 << none << none << NoticeStyle{} << "0:00:02:8";
+            row("29 ticks") << 29 << nearMiss << pity << NoticeStyle::Critical << "0:00:02:9";
+            row("30 ticks") << 30 << congratulation << well << NoticeStyle::Information
+                            << "0:00:03:0";
+            row("31 ticks") << 31 << nearMiss << pity << NoticeStyle::Critical << "0:00:03:1";
+            row("32 ticks") << 32 << none << none << NoticeStyle{} << "0:00:03:2";
+            row("no tick") << 0 << none << none << NoticeStyle{} << "";
+            row("a minute and three seconds")
+                << 630 << none << none << NoticeStyle{} << "1:00:03:0";
         }
     }
 
-    // Stop judges the label's time, and only then shows it in Text1.
+    // Stop, by button or menu, judges the label's time with the notice's prompt,
+    // title and icon, and only then shows the time in Text1.
     void stopJudgesTheTime()
     {
         QFETCH(QString, stop);
@@ -132,10 +123,10 @@ private Q_SLOTS:
         QFETCH(QString, prompt);
         QFETCH(QString, shown);
 
-        QVERIFY(play(form(), {"Command1", "tick:" + QString::number(ticks)}));
+        QVERIFY(play(form(), {form1::start, "tick:" + QString::number(ticks)}));
         QString text1WhileNoticeUp = "not asked";
         run.desktop->onNotice = [&] {
-            text1WhileNoticeUp = control<QLineEdit>(form(), "Text1")->text();
+            text1WhileNoticeUp = control<QLineEdit>(form(), form1::shownTime)->text();
         };
         QVERIFY(play(form(), {stop}));
 
@@ -144,23 +135,12 @@ private Q_SLOTS:
         } else {
             QCOMPARE(run.desktop->notices.size(), 1U);
             QCOMPARE(run.desktop->notices[0].prompt, prompt);
+            QTEST(run.desktop->notices[0].title, "title");
+            QTEST(run.desktop->notices[0].style, "icon");
             QCOMPARE(text1WhileNoticeUp, QString());
         }
-        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), shown);
-        QCOMPARE(caption(form(), "Label1"), shown);
-    }
-
-    // The congratulation has its own title and the information icon; the near
-    // miss the critical icon.
-    void noticesCarryTitleAndIcon()
-    {
-        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "Command3", "Command1", "tick:31",
-                              "Command2"}));
-        QCOMPARE(run.desktop->notices.size(), 2U);
-        QCOMPARE(run.desktop->notices[0].title, QString::fromUtf8("おめでとうございます"));
-        QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
-        QCOMPARE(run.desktop->notices[1].title, QString::fromUtf8("ざんねんでした"));
-        QCOMPARE(run.desktop->notices[1].style, NoticeStyle::Critical);
+        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), shown);
+        QCOMPARE(caption(form(), form1::timeLabel), shown);
     }
 
     // Again files each time at the top: the newest is first, and nothing is dropped.
@@ -168,13 +148,13 @@ private Q_SLOTS:
     {
         QStringList expected;
         for (int game = 1; game <= 12; ++game) {
-            QVERIFY(play(form(),
-                         {"Command1", "tick:" + QString::number(game), "Command2", "Command3"}));
+            QVERIFY(play(form(), {form1::start, "tick:" + QString::number(game), form1::stop,
+                                  form1::again}));
             expected.prepend(QString::fromStdString(timeText(0, game)));
         }
         QCOMPARE(listItems(form()), expected);
-        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString());
-        QCOMPARE(caption(form(), "Label1"), QString());
+        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), QString());
+        QCOMPARE(caption(form(), form1::timeLabel), QString());
     }
 
     void menuVariants_data()
@@ -184,21 +164,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("list");
 
         QTest::newRow("menu Start after Stop resumes the held count")
-            << QStringList{"Command1", "tick:15", "Command2", "menu:start", "tick:1"} << "0:00:01:6"
-            << QStringList{};
+            << QStringList{form1::start, "tick:15", form1::stop, "menu:start", "tick:1"}
+            << "0:00:01:6" << QStringList{};
         QTest::newRow("menu Start while running keeps counting")
-            << QStringList{"Command1", "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
+            << QStringList{form1::start, "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
             << QStringList{};
         QTest::newRow("menu Again while running starts again from one tenth")
-            << QStringList{"Command1", "tick:12", "menu:mone", "tick:1"} << "0:00:00:1"
+            << QStringList{form1::start, "tick:12", "menu:mone", "tick:1"} << "0:00:00:1"
             << QStringList{""};
         QTest::newRow("menu Again before any Stop files an empty line")
             << QStringList{"menu:mone"} << "" << QStringList{""};
         QTest::newRow("menu Again twice files the same time twice")
-            << QStringList{"Command1", "tick:29", "Command2", "menu:mone", "menu:mone"} << ""
+            << QStringList{form1::start, "tick:29", form1::stop, "menu:mone", "menu:mone"} << ""
             << QStringList{"0:00:02:9", "0:00:02:9"};
         QTest::newRow("menu Stop before any Start files an empty line")
-            << QStringList{"menu:stop", "Command3"} << "" << QStringList{""};
+            << QStringList{"menu:stop", form1::again} << "" << QStringList{""};
     }
 
     // The menu commands run their own sequences, whatever the buttons show.
@@ -206,38 +186,38 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, steps);
         QVERIFY(play(form(), steps));
-        QTEST(caption(form(), "Label1"), "label");
+        QTEST(caption(form(), form1::timeLabel), "label");
         QTEST(listItems(form()), "list");
     }
 
     // Stop chosen again from the menu judges the same time again.
     void menuStopAgainJudgesTheSameTimeAgain()
     {
-        QVERIFY(play(form(), {"Command1", "tick:30", "Command2", "menu:stop"}));
+        QVERIFY(play(form(), {form1::start, "tick:30", form1::stop, "menu:stop"}));
         QCOMPARE(run.desktop->notices.size(), 2U);
         QCOMPARE(run.desktop->notices[1].prompt, congratulation);
-        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString("0:00:03:0"));
+        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), QString("0:00:03:0"));
     }
 
     // Clear list, by button or menu, empties Text1 and List1 and nothing else.
     void clearListLeavesButtonsAndStopwatch_data()
     {
         QTest::addColumn<QString>("clear");
-        QTest::newRow("button") << "Command4";
+        QTest::newRow("button") << form1::clearList;
         QTest::newRow("menu") << "menu:clear";
     }
 
     void clearListLeavesButtonsAndStopwatch()
     {
         QFETCH(QString, clear);
-        QVERIFY(play(form(), {"Command1", "tick:7", "Command2", "Command3", "Command1", "tick:3",
-                              "Command2"}));
+        QVERIFY(play(form(), {form1::start, "tick:7", form1::stop, form1::again, form1::start,
+                              "tick:3", form1::stop}));
         QVERIFY(play(form(), {clear}));
         QCOMPARE(listItems(form()), QStringList{});
-        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), QString());
+        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), QString());
         QCOMPARE(enabledStates(form(), allButtons), QString("FFTTF"));
         QVERIFY(play(form(), {"menu:start", "tick:1"}));
-        QCOMPARE(caption(form(), "Label1"), QString("0:00:00:4"));
+        QCOMPARE(caption(form(), form1::timeLabel), QString("0:00:00:4"));
     }
 
     // The time label lies below the fixed client area at every moment of a game.
@@ -245,12 +225,12 @@ private Q_SLOTS:
     {
         auto* window = qobject_cast<QMainWindow*>(form().window());
         QWidget* client = window->centralWidget();
-        auto* label1 = control<QLabel>(form(), "Label1");
+        auto* label1 = control<QLabel>(form(), form1::timeLabel);
         QCOMPARE(client->size(), QSize(340, 178));
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        for (const QStringList& steps : {QStringList{"Command1", "tick:30"},
-                                         QStringList{"Command2"}, QStringList{"Command3"}}) {
+        for (const QStringList& steps : {QStringList{form1::start, "tick:30"},
+                                         QStringList{form1::stop}, QStringList{form1::again}}) {
             QVERIFY(play(form(), steps));
             QCOMPARE(label1->parentWidget(), client);
             QVERIFY(!client->rect().intersects(label1->geometry()));
@@ -260,53 +240,28 @@ private Q_SLOTS:
 
     void layout_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("face");
 
         const QString gothic = "IPAPGothic";
         const QString rounded = "MotoyaLMaru";
-        QTest::newRow("Command1") << "Command1"
-                                  << "スタート" << QRect(24, 8, 105, 25) << gothic;
-        QTest::newRow("Command2") << "Command2"
-                                  << "ストップ" << QRect(24, 48, 105, 25) << gothic;
-        QTest::newRow("Command3") << "Command3"
-                                  << "もう一度" << QRect(24, 88, 105, 25) << gothic;
-        QTest::newRow("Command5") << "Command5"
-                                  << "トレーニング" << QRect(24, 128, 105, 25) << gothic;
-        QTest::newRow("Command4") << "Command4"
-                                  << "リストクリア" << QRect(192, 128, 97, 25) << gothic;
-        QTest::newRow("Label3") << "Label3"
-                                << "ただいまのタイム" << QRect(160, 16, 105, 17) << gothic;
-        QTest::newRow("Text1") << "Text1"
-                               << "" << QRect(152, 32, 137, 33) << gothic;
-        QTest::newRow("Label2") << "Label2"
-                                << "今回の今までのタイム" << QRect(160, 72, 121, 17) << gothic;
-        QTest::newRow("List1") << "List1"
-                               << "" << QRect(152, 88, 137, 40) << gothic;
-        QTest::newRow("Label1") << "Label1"
-                                << "" << QRect(152, 208, 121, 25) << rounded;
-        QTest::newRow("Label4") << "Label4"
-                                << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
+        QTest::newRow("Command1") << "スタート" << QRect(24, 8, 105, 25) << gothic;
+        QTest::newRow("Command2") << "ストップ" << QRect(24, 48, 105, 25) << gothic;
+        QTest::newRow("Command3") << "もう一度" << QRect(24, 88, 105, 25) << gothic;
+        QTest::newRow("Command5") << "トレーニング" << QRect(24, 128, 105, 25) << gothic;
+        QTest::newRow("Command4") << "リストクリア" << QRect(192, 128, 97, 25) << gothic;
+        QTest::newRow("Label3") << "ただいまのタイム" << QRect(160, 16, 105, 17) << gothic;
+        QTest::newRow("Text1") << "" << QRect(152, 32, 137, 33) << gothic;
+        QTest::newRow("Label2") << "今回の今までのタイム" << QRect(160, 72, 121, 17) << gothic;
+        QTest::newRow("List1") << "" << QRect(152, 88, 137, 40) << gothic;
+        QTest::newRow("Label1") << "" << QRect(152, 208, 121, 25) << rounded;
+        QTest::newRow("Label4") << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
     }
 
-    // Every control where the layout puts it, with its caption, in an installed
-    // Japanese face.
-    void layout()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        auto* widget = control<QWidget>(form(), name.toLatin1().constData());
-        QVERIFY(widget);
-        QTEST(widget->geometry(), "geometry");
-        QTEST(QFontInfo(widget->font()).family(), "face");
-        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
-            QCOMPARE(pushButton->text(), text);
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            QCOMPARE(label->text(), text);
-        }
-    }
+    // Every control, named by the row, where the layout puts it, with its
+    // caption, in an installed Japanese face.
+    void layout() { QVERIFY(test::controlMatchesLayout(form())); }
 
     // The caption, the two menus and their items in order, with no shortcut or
     // access key anywhere.
@@ -336,7 +291,7 @@ private Q_SLOTS:
     {
         const QStringList focusable{"List1", "Command3", "Command1", "Command2",
                                     "Text1", "Command4", "Command5"};
-        QWidget* first = control<QWidget>(form(), "List1");
+        QWidget* first = control<QWidget>(form(), form1::results);
         QStringList order{first->objectName()};
         for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
             if (focusable.contains(w->objectName())) {
@@ -357,8 +312,8 @@ private Q_SLOTS:
     // All three windows show the program icon, crisp at twice and four times its size.
     void everyWindowShowsTheProgramIcon()
     {
-        choose(form(), "use");
-        click(form(), "Command5");
+        QVERIFY(choose(form(), "use"));
+        QVERIFY(click(form(), form1::training));
         for (const ui::Form* window : {static_cast<const ui::Form*>(&run.program->form1()),
                                        static_cast<const ui::Form*>(&run.program->form2()),
                                        static_cast<const ui::Form*>(&run.program->form3())}) {
@@ -373,7 +328,7 @@ private Q_SLOTS:
     // Exit closes every window at once and quits.
     void exitEndsTheProgram()
     {
-        QVERIFY(play(form(), {"Command1", "tick:3", "menu:end"}));
+        QVERIFY(play(form(), {form1::start, "tick:3", "menu:end"}));
         QVERIFY(!form().isLoaded());
         QCOMPARE(run.desktop->quits, 1);
     }
@@ -389,13 +344,13 @@ private Q_SLOTS:
     // The real timer ticks on its own, and Stop holds the count where it was.
     void realTimerCountsAndStopHoldsTheCount()
     {
-        click(form(), "Command1");
-        QTRY_COMPARE_WITH_TIMEOUT(caption(form(), "Label1"), QString("0:00:00:3"), 5000);
-        click(form(), "Command2");
-        const QString held = caption(form(), "Label1");
+        QVERIFY(click(form(), form1::start));
+        QTRY_COMPARE_WITH_TIMEOUT(caption(form(), form1::timeLabel), QString("0:00:00:3"), 5000);
+        QVERIFY(click(form(), form1::stop));
+        const QString held = caption(form(), form1::timeLabel);
         QTest::qWait(250);
-        QCOMPARE(caption(form(), "Label1"), held);
-        QCOMPARE(control<QLineEdit>(form(), "Text1")->text(), held);
+        QCOMPARE(caption(form(), form1::timeLabel), held);
+        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), held);
     }
 
 private:

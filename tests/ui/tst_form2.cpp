@@ -7,6 +7,8 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
+namespace form2 = kadrelo::test::form2;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -30,14 +32,14 @@ class TestForm2 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     // Four lines on how to play, then seven ideographic spaces and the credit.
     void instructionsTextIsExact()
     {
-        choose(form1(), "use");
-        const QStringList lines = caption(form2(), "Label1").split(u'\n');
+        QVERIFY(choose(form1(), "use"));
+        const QStringList lines = caption(form2(), form2::instructions).split(u'\n');
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QString::fromUtf8("スタートを押し3秒たったら"));
         QCOMPARE(lines[1], QString::fromUtf8("ストップを押してください"));
@@ -54,13 +56,13 @@ private Q_SLOTS:
     void loadBeepsOnceAfterTheText()
     {
         QString textAtBeep;
-        run.desktop->onBeep = [&] { textAtBeep = caption(form2(), "Label1"); };
-        choose(form1(), "use");
+        run.desktop->onBeep = [&] { textAtBeep = caption(form2(), form2::instructions); };
+        QVERIFY(choose(form1(), "use"));
         QCOMPARE(run.desktop->beeps, 1);
         QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
 
         QWidget* first = form2().window();
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QCOMPARE(form2().window(), first);
         QCOMPARE(run.desktop->beeps, 1);
         const auto topLevels = QApplication::topLevelWidgets();
@@ -82,13 +84,13 @@ private Q_SLOTS:
     {
         QFETCH(bool, byCloseBox);
         for (int visit = 1; visit <= 3; ++visit) {
-            choose(form1(), "use");
+            QVERIFY(choose(form1(), "use"));
             QVERIFY(form2().isLoaded());
             QCOMPARE(run.desktop->beeps, visit);
             if (byCloseBox) {
                 form2().window()->close();
             } else {
-                click(form2(), "Command1");
+                QVERIFY(click(form2(), form2::close));
             }
             QVERIFY(!form2().isLoaded());
         }
@@ -98,12 +100,12 @@ private Q_SLOTS:
     // The instructions do not block the game.
     void gameStaysPlayableWhileOpen()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QVERIFY(QTest::qWaitForWindowExposed(form2().window()));
         QVERIFY(form1().window()->isEnabled());
-        click(form1(), "Command1");
+        QVERIFY(click(form1(), form1::start));
         QVERIFY(test::tick(form1(), 30));
-        click(form1(), "Command2");
+        QVERIFY(click(form1(), form1::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QVERIFY(form2().isLoaded());
     }
@@ -112,7 +114,7 @@ private Q_SLOTS:
     // bottom edge, with the focus.
     void layout()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         QWidget* window = form2().window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QString::fromUtf8("操作方法"));
@@ -122,14 +124,14 @@ private Q_SLOTS:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-        auto* label1 = control<QLabel>(form2(), "Label1");
+        auto* label1 = control<QLabel>(form2(), form2::instructions);
         QCOMPARE(label1->geometry(), QRect(0, 0, 361, 169));
         QCOMPARE(QFontInfo(label1->font()).family(), QString("MotoyaLMaru"));
         QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QVERIFY2(label1->heightForWidth(label1->width()) <= label1->height(),
                  "the instructions do not fit their label");
 
-        auto* close = control<QPushButton>(form2(), "Command1");
+        auto* close = control<QPushButton>(form2(), form2::close);
         QCOMPARE(close->text(), QString::fromUtf8("閉じる"));
         QCOMPARE(close->geometry(), QRect(144, 176, 81, 25));
         QCOMPARE(close->geometry().center().x() * 2 + 1, window->width());
@@ -141,7 +143,7 @@ private Q_SLOTS:
     // ideographic spaces and four spaces; the information icon.
     void aboutMessageIsExact()
     {
-        choose(form1(), "ver");
+        QVERIFY(choose(form1(), "ver"));
         QCOMPARE(run.desktop->notices.size(), 1U);
         const test::FakeDesktop::Shown& about = run.desktop->notices[0];
         QCOMPARE(about.title, QString::fromUtf8("バージョン情報"));
@@ -160,7 +162,7 @@ private Q_SLOTS:
     // running until they are closed too.
     void programEndsWithItsLastWindow()
     {
-        choose(form1(), "use");
+        QVERIFY(choose(form1(), "use"));
         form1().window()->close();
         QVERIFY(!form1().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
@@ -171,8 +173,8 @@ private Q_SLOTS:
     // Exit closes the instructions too, at once.
     void exitClosesEveryWindow()
     {
-        choose(form1(), "use");
-        choose(form1(), "end");
+        QVERIFY(choose(form1(), "use"));
+        QVERIFY(choose(form1(), "end"));
         QVERIFY(!form1().isLoaded());
         QVERIFY(!form2().isLoaded());
         QCOMPARE(run.desktop->quits, 1);

@@ -2,17 +2,18 @@
 // count between visits, and the way back to the main window.
 #include "testsupport.h"
 
-#include <QFontInfo>
-
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
+namespace form3 = kadrelo::test::form3;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
 using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
+using kadrelo::test::play;
 using kadrelo::test::tick;
 
 namespace {
@@ -28,7 +29,7 @@ class TestForm3 : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init() { run.start(); }
+    void init() { QVERIFY(run.start()); }
     void cleanup() { run.finish(); }
 
     void opening_data()
@@ -36,7 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("form1Visible");
         QTest::addColumn<bool>("form1Enabled");
-        QTest::newRow("Training button") << "Command5" << true << false;
+        QTest::newRow("Training button") << form1::training << true << false;
         QTest::newRow("Training menu item") << "practice" << false << true;
     }
 
@@ -45,13 +46,13 @@ private Q_SLOTS:
     void opening()
     {
         QFETCH(QString, way);
-        openTraining(way);
+        QVERIFY(openTraining(way));
         QTEST(form1().window()->isVisible(), "form1Visible");
         QTEST(form1().window()->isEnabled(), "form1Enabled");
         QVERIFY(form3().window()->isVisible());
         QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        QCOMPARE(caption(form3(), "Label1"), QString());
-        QCOMPARE(form3().window()->focusWidget(), control<QWidget>(form3(), "Command2"));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString());
+        QCOMPARE(form3().window()->focusWidget(), control<QWidget>(form3(), form3::stop));
     }
 
     void buttonStates_data()
@@ -59,23 +60,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<int>("interval");
-        QTest::newRow("Start") << QStringList{"Command1"} << "FTFT" << 100;
-        QTest::newRow("Start, Stop") << QStringList{"Command1", "Command2"} << "FFTT" << 0;
+        QTest::newRow("Start") << QStringList{form3::start} << "FTFT" << 100;
+        QTest::newRow("Start, Stop") << QStringList{form3::start, form3::stop} << "FFTT" << 0;
         QTest::newRow("Start, Stop, Reset")
-            << QStringList{"Command1", "Command2", "Command3"} << "TFFT" << 0;
-        QTest::newRow("Stop first") << QStringList{"Command2"} << "FFTT" << 0;
-        QTest::newRow("Reset first") << QStringList{"Command3"} << "TFFT" << 0;
+            << QStringList{form3::start, form3::stop, form3::reset} << "TFFT" << 0;
+        QTest::newRow("Stop first") << QStringList{form3::stop} << "FFTT" << 0;
+        QTest::newRow("Reset first") << QStringList{form3::reset} << "TFFT" << 0;
         QTest::newRow("disabled Start and Reset do nothing while running")
-            << QStringList{"Command1", "Command1", "Command3"} << "FTFT" << 100;
+            << QStringList{form3::start, form3::start, form3::reset} << "FTFT" << 100;
     }
 
     void buttonStates()
     {
         QFETCH(QStringList, steps);
-        openTraining("Command5");
-        for (const QString& step : steps) {
-            click(form3(), step.toLatin1().constData());
-        }
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(play(form3(), steps));
         QTEST(enabledStates(form3(), trainingButtons), "enabled");
         QTEST(interval(form3()), "interval");
     }
@@ -83,24 +82,24 @@ private Q_SLOTS:
     // Stop right after opening captures the empty label: no notice, nothing shown.
     void stopFirstShowsNoNotice()
     {
-        openTraining("Command5");
-        click(form3(), "Command2");
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(click(form3(), form3::stop));
         QVERIFY(run.desktop->notices.empty());
-        QCOMPARE(caption(form3(), "Label1"), QString());
+        QCOMPARE(caption(form3(), form3::timeLabel), QString());
     }
 
     // The running time is in view, and the stopped time stays in view after the notice.
     void stopAtThreeSecondsCongratulatesAndKeepsTheTime()
     {
-        openTraining("Command5");
-        click(form3(), "Command1");
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(click(form3(), form3::start));
         QVERIFY(tick(form3(), 30));
-        QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
-        click(form3(), "Command2");
+        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:03:0"));
+        QVERIFY(click(form3(), form3::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QCOMPARE(run.desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
         QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
-        QCOMPARE(caption(form3(), "Label1"), QString("0:00:03:0"));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:03:0"));
     }
 
     // The count outlives the window: only Reset returns it to zero.
@@ -110,36 +109,36 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("secondVisit");
         QTest::addColumn<QString>("firstTick");
         QTest::newRow("Start again continues the kept count")
-            << QStringList{"Command1", "tick:15"} << QStringList{"Command1"} << "0:00:01:6";
+            << QStringList{form3::start, "tick:15"} << QStringList{form3::start} << "0:00:01:6";
         QTest::newRow("Reset, then Start, begins at one tenth")
-            << QStringList{"Command1", "tick:29", "Command2"} << QStringList{"Command3", "Command1"}
-            << "0:00:00:1";
+            << QStringList{form3::start, "tick:29", form3::stop}
+            << QStringList{form3::reset, form3::start} << "0:00:00:1";
     }
 
     void countSurvivesEndTraining()
     {
         QFETCH(QStringList, firstVisit);
         QFETCH(QStringList, secondVisit);
-        openTraining("Command5");
-        playOnTraining(firstVisit);
-        click(form3(), "Command4");
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(play(form3(), firstVisit));
+        QVERIFY(click(form3(), form3::endTraining));
         test::flushDeletes();
 
-        openTraining("Command5");
-        QCOMPARE(caption(form3(), "Label1"), QString());
+        QVERIFY(openTraining(form1::training));
+        QCOMPARE(caption(form3(), form3::timeLabel), QString());
         QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        playOnTraining(secondVisit);
+        QVERIFY(play(form3(), secondVisit));
         QVERIFY(tick(form3()));
-        QTEST(caption(form3(), "Label1"), "firstTick");
+        QTEST(caption(form3(), form3::timeLabel), "firstTick");
     }
 
     void leaving_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("byCloseRequest");
-        QTest::newRow("button, End training") << "Command5" << false;
+        QTest::newRow("button, End training") << form1::training << false;
         QTest::newRow("menu item, End training") << "practice" << false;
-        QTest::newRow("button, close request") << "Command5" << true;
+        QTest::newRow("button, close request") << form1::training << true;
         QTest::newRow("menu item, close request") << "practice" << true;
     }
 
@@ -150,14 +149,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, way);
         QFETCH(bool, byCloseRequest);
-        openTraining(way);
-        click(form3(), "Command1");
+        QVERIFY(openTraining(way));
+        QVERIFY(click(form3(), form3::start));
         QVERIFY(tick(form3(), 4));
         QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(form3(), "Timer1");
         if (byCloseRequest) {
             form3().window()->close();
         } else {
-            click(form3(), "Command4");
+            QVERIFY(click(form3(), form3::endTraining));
         }
         QVERIFY(!form3().isLoaded());
         QVERIFY(form1().window()->isVisible());
@@ -171,71 +170,57 @@ private Q_SLOTS:
     // The main window cannot be closed while it waits, disabled, for training to end.
     void disabledMainWindowIgnoresItsCloseBox()
     {
-        openTraining("Command5");
+        QVERIFY(openTraining(form1::training));
         form1().window()->close();
         QVERIFY(form1().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
-        click(form3(), "Command4");
+        QVERIFY(click(form3(), form3::endTraining));
         QVERIFY(form1().window()->isEnabled());
     }
 
     // A stopwatch running on the main window keeps counting while it is hidden.
     void mainStopwatchRunsOnDuringTraining()
     {
-        click(form1(), "Command1");
+        QVERIFY(click(form1(), form1::start));
         QVERIFY(tick(form1(), 10));
-        choose(form1(), "practice");
+        QVERIFY(choose(form1(), "practice"));
         QVERIFY(!form1().window()->isVisible());
         QVERIFY(tick(form1(), 20));
-        click(form3(), "Command4");
-        QCOMPARE(caption(form1(), "Label1"), QString("0:00:03:0"));
-        click(form1(), "Command2");
+        QVERIFY(click(form3(), form3::endTraining));
+        QCOMPARE(caption(form1(), form1::timeLabel), QString("0:00:03:0"));
+        QVERIFY(click(form1(), form1::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
     }
 
     void layout_data()
     {
-        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("face");
-        QTest::newRow("Command1") << "Command1"
-                                  << "スタート" << QRect(16, 8, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command2") << "Command2"
-                                  << "ストップ" << QRect(16, 40, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command3") << "Command3"
-                                  << "リセット" << QRect(16, 72, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command4") << "Command4"
-                                  << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
-        QTest::newRow("Label2") << "Label2"
-                                << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
-        QTest::newRow("Label1") << "Label1"
-                                << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
+        QTest::newRow("Command1") << "スタート" << QRect(16, 8, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command2") << "ストップ" << QRect(16, 40, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command3") << "リセット" << QRect(16, 72, 105, 25) << "IPAPGothic";
+        QTest::newRow("Command4") << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
+        QTest::newRow("Label2") << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
+        QTest::newRow("Label1") << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
     }
 
-    // The training window's controls where the layout puts them, all in view.
+    // The training window's controls, named by the row, where the layout puts
+    // them, all in view.
     void layout()
     {
-        QFETCH(QString, name);
-        QFETCH(QString, text);
-        openTraining("Command5");
+        QVERIFY(openTraining(form1::training));
         QCOMPARE(form3().window()->windowTitle(), QString("トレーニング"));
         QCOMPARE(form3().window()->size(), QSize(313, 103));
-        auto* widget = control<QWidget>(form3(), name.toLatin1().constData());
-        QTEST(widget->geometry(), "geometry");
-        QTEST(QFontInfo(widget->font()).family(), "face");
+        QVERIFY(test::controlMatchesLayout(form3()));
+        const auto* widget = control<QWidget>(form3(), QTest::currentDataTag());
         QVERIFY(form3().window()->rect().contains(widget->geometry()));
-        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
-            QCOMPARE(pushButton->text(), text);
-        } else {
-            QCOMPARE(qobject_cast<QLabel*>(widget)->text(), text);
-        }
     }
 
     // No minimise, maximise or close button, and no system menu.
     void windowHasNoControlBox()
     {
-        openTraining("Command5");
+        QVERIFY(openTraining(form1::training));
         const Qt::WindowFlags flags = form3().window()->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
@@ -247,7 +232,7 @@ private Q_SLOTS:
     // Tab runs Stop, Start, Reset, End training.
     void tabOrderFollowsTheLayout()
     {
-        openTraining("Command5");
+        QVERIFY(openTraining(form1::training));
         QStringList reached{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -260,34 +245,28 @@ private Q_SLOTS:
     // The real timer runs the visible label.
     void realTimerCountsInView()
     {
-        openTraining("Command5");
-        click(form3(), "Command1");
-        QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), "Label1"), QString("0:00:00:2"), 5000);
-        click(form3(), "Command2");
+        QVERIFY(openTraining(form1::training));
+        QVERIFY(click(form3(), form3::start));
+        QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), form3::timeLabel), QString("0:00:00:2"), 5000);
+        QVERIFY(click(form3(), form3::stop));
     }
 
 private:
-    void openTraining(const QString& way)
+    // Opens the training window by the Training button or menu item and makes it
+    // the active window; false, with the test failed, when it did not open.
+    [[nodiscard]] bool openTraining(const QString& way)
     {
-        if (way == "practice") {
-            choose(form1(), "practice");
-        } else {
-            click(form1(), way.toLatin1().constData());
+        const bool asked = way == "practice" ? choose(form1(), "practice")
+                                             : click(form1(), way.toLatin1().constData());
+        if (!asked) {
+            return false;
         }
-        QVERIFY(form3().isLoaded());
-        QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
-        QApplication::setActiveWindow(form3().window());
-    }
-
-    void playOnTraining(const QStringList& steps)
-    {
-        for (const QString& step : steps) {
-            if (step.startsWith(u"tick:")) {
-                QVERIFY(tick(form3(), step.mid(5).toInt()));
-            } else {
-                click(form3(), step.toLatin1().constData());
-            }
-        }
+        [this] {
+            QVERIFY(form3().isLoaded());
+            QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
+            QApplication::setActiveWindow(form3().window());
+        }();
+        return !QTest::currentTestFailed();
     }
 
     [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }

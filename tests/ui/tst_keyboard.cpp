@@ -116,9 +116,12 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        program.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
+        program = nullptr;
+        if (real.program != nullptr) {
+            real.finish();
+        } else {
+            recorded.finish();
+        }
     }
 
     void focusAfterEachCommand_data()
@@ -196,7 +199,7 @@ private Q_SLOTS:
         QFETCH(QStringList, before);
         QFETCH(QString, focus);
         QFETCH(QString, command);
-        startWith(fake);
+        QVERIFY(startWith(recorded));
         ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->form1())
                                            : static_cast<ui::Form&>(program->form3());
         if (window == "Form3") {
@@ -234,7 +237,7 @@ private Q_SLOTS:
     // dismissing each notice with Return.
     void keyboardOnlyGamesOnTheMainWindow()
     {
-        startWith(desktop);
+        QVERIFY(startWith(real));
         const ui::Form1& form1 = program->form1();
         QVERIFY(activate(form1));
         keyClick(form1, Qt::Key_Tab);
@@ -265,7 +268,7 @@ private Q_SLOTS:
     // without a single Tab, and End training is never reached by mistake.
     void keyboardOnlyTraining()
     {
-        startWith(desktop);
+        QVERIFY(startWith(real));
         QVERIFY(click(program->form1(), "Command5"));
         const ui::Form3& form3 = program->form3();
         QVERIFY(activate(form3));
@@ -307,7 +310,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, opener);
         QFETCH(bool, marked);
-        startWith(desktop);
+        QVERIFY(startWith(real));
         const ui::Form1& form1 = program->form1();
         QVERIFY(click(form1, "Command1"));
         QVERIFY(tick(form1, 30));
@@ -351,7 +354,7 @@ private Q_SLOTS:
     // before.
     void heldEscapeLeavesTheNoticeUp()
     {
-        startWith(desktop);
+        QVERIFY(startWith(real));
         bool gone = false;
         WhileBoxIsUp box([&](QMessageBox* shown) {
             QWidget* window = shown->window();
@@ -370,16 +373,20 @@ private Q_SLOTS:
     }
 
 private:
-    void startWith(ui::Desktop& on)
+    // Starts the program on one of the two desktops: the recording one, where
+    // notices return at once, or the real one, with real message boxes.
+    template <class Fixture> bool startWith(Fixture& fixture)
     {
-        program = std::make_unique<ui::Program>(on);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
+        if (!fixture.start()) {
+            return false;
+        }
+        program = fixture.program.get();
+        return true;
     }
 
-    test::FakeDesktop fake;
-    ui::QtDesktop desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgram recorded;
+    test::RunningProgramOn<ui::QtDesktop> real;
+    ui::Program* program = nullptr;
 };
 
 QTEST_MAIN(TestKeyboard)

@@ -1,15 +1,10 @@
 // A thousand visits to the training and instructions windows and a thousand
 // games leave nothing behind: every widget a visit creates is gone after it.
 // Under the sanitizer build, LeakSanitizer checks that nothing was lost either.
-#include "program.h"
 #include "testsupport.h"
-
-#include <memory>
+#include "visitcycle.h"
 
 using namespace kadrelo;
-using kadrelo::test::choose;
-using kadrelo::test::click;
-using kadrelo::test::tick;
 
 class TestLeaks : public QObject
 {
@@ -18,42 +13,31 @@ class TestLeaks : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
+    void init() { QVERIFY(run.start()); }
+    void cleanup() { run.finish(); }
+
     void thousandVisitsAndGamesKeepNothing()
     {
-        test::FakeDesktop desktop;
-        ui::Program program(desktop);
-        program.start();
-        QVERIFY(QTest::qWaitForWindowExposed(program.form1().window()));
-
+        test::TestPlayer player;
+        // The main window's time runs 29, 30, 31 tenths: a judged time at every stop.
         const auto cycle = [&](int n) {
-            click(program.form1(), "Command5");
-            click(program.form3(), "Command1");
-            QVERIFY(tick(program.form3(), 30));
-            click(program.form3(), "Command2");
-            click(program.form3(), "Command3"); // the training count outlives the window
-            click(program.form3(), "Command4");
-            choose(program.form1(), "use");
-            click(program.form2(), "Command1");
-            click(program.form1(), "Command1");
-            QVERIFY(tick(program.form1(), 29 + n % 3));
-            click(program.form1(), "Command2");
-            click(program.form1(), "Command3");
-            click(program.form1(), "Command4"); // the list is the one thing meant to grow
+            const bool played = playthrough::visitAndGame(*run.program, player, 29 + n % 3);
             test::flushDeletes();
+            return played;
         };
 
-        cycle(0);
+        QVERIFY(cycle(0));
         const auto baseline = QApplication::allWidgets().size();
         for (int n = 1; n <= 1000; ++n) {
-            cycle(n);
-            if (QTest::currentTestFailed()) {
-                return;
-            }
+            QVERIFY(cycle(n));
             QCOMPARE(QApplication::allWidgets().size(), baseline);
         }
-        QCOMPARE(desktop.notices.size(), 2002U); // a judged time at every stop
-        QCOMPARE(desktop.beeps, 1001);
+        QCOMPARE(run.desktop->notices.size(), 2002U); // a judged time at every stop
+        QCOMPARE(run.desktop->beeps, 1001);
     }
+
+private:
+    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestLeaks)

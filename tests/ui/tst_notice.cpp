@@ -9,6 +9,7 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
@@ -40,7 +41,7 @@ struct BoxWatcher
         modality = box->windowModality();
         buttonCount = int(box->buttons().size());
         standardButtons = box->standardButtons();
-        if (auto* text1Edit = control<QLineEdit>(form1, "Text1")) {
+        if (auto* text1Edit = control<QLineEdit>(form1, form1::shownTime)) {
             text1 = text1Edit->text();
         }
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -66,19 +67,8 @@ class TestNotice : public QObject
 private Q_SLOTS:
     void initTestCase() { test::quietOffscreenPlatform(); }
 
-    void init()
-    {
-        program = std::make_unique<ui::Program>(desktop);
-        program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(program->form1().window()));
-    }
-
-    void cleanup()
-    {
-        program.reset();
-        test::flushDeletes();
-        QVERIFY(QApplication::topLevelWidgets().isEmpty());
-    }
+    void init() { QVERIFY(run.start()); }
+    void cleanup() { run.finish(); }
 
     void stopShowsTheJudgement_data()
     {
@@ -98,11 +88,11 @@ private Q_SLOTS:
     void stopShowsTheJudgement()
     {
         QFETCH(int, ticks);
-        const ui::Form1& form1 = program->form1();
-        click(form1, "Command1");
+        const ui::Form1& form1 = run.program->form1();
+        QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, ticks));
         BoxWatcher seen(form1);
-        click(form1, "Command2");
+        QVERIFY(click(form1, form1::stop));
 
         QVERIFY(seen.seen);
         QTEST(seen.title, "title");
@@ -112,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QCOMPARE(seen.text1, QString());
-        QCOMPARE(control<QLineEdit>(form1, "Text1")->text(),
+        QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(),
                  QString::fromStdString(timeText(0, ticks)));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
@@ -120,12 +110,12 @@ private Q_SLOTS:
     // A stop on any other time shows no box at all.
     void stopOnAnotherTimeShowsNothing()
     {
-        const ui::Form1& form1 = program->form1();
-        click(form1, "Command1");
+        const ui::Form1& form1 = run.program->form1();
+        QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, 32));
         BoxWatcher seen(form1);
-        click(form1, "Command2");
-        QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), QString("0:00:03:2"));
+        QVERIFY(click(form1, form1::stop));
+        QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(), QString("0:00:03:2"));
         QTest::qWait(50);
         QVERIFY(!seen.seen);
     }
@@ -134,8 +124,8 @@ private Q_SLOTS:
     // dismissed.
     void aboutIsAnInformationBox()
     {
-        BoxWatcher seen(program->form1());
-        choose(program->form1(), "ver");
+        BoxWatcher seen(run.program->form1());
+        QVERIFY(choose(run.program->form1(), "ver"));
         QVERIFY(seen.seen);
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
         QCOMPARE(seen.icon, QMessageBox::Information);
@@ -146,8 +136,7 @@ private Q_SLOTS:
     }
 
 private:
-    ui::QtDesktop desktop;
-    std::unique_ptr<ui::Program> program;
+    test::RunningProgramOn<ui::QtDesktop> run; // real message boxes
 };
 
 QTEST_MAIN(TestNotice)

@@ -19,6 +19,9 @@
 
 using namespace kadrelo;
 using model::Input;
+namespace form1 = kadrelo::test::form1;
+namespace form2 = kadrelo::test::form2;
+namespace form3 = kadrelo::test::form3;
 
 namespace {
 
@@ -90,6 +93,7 @@ private:
     void restart()
     {
         program_.reset();
+        test::readyApplication();
         desktop_ = std::make_unique<PlayingDesktop>();
         desktop_->whileNoticeIsUp = [this] { playAgainstNotice(); };
         program_ = std::make_unique<ui::Program>(*desktop_);
@@ -137,6 +141,12 @@ private:
         return step;
     }
 
+    // Plays one step and compares. The path is re-entrant: a step that shows a
+    // notice (Stop at a judged time, About) runs perform, then deliver, then the
+    // click that opens the box, whose own event loop then runs while the box is
+    // up; there PlayingDesktop calls playAgainstNotice, which goes on drawing
+    // steps and calls perform for each of them, nested inside the first, until
+    // a step dismisses the box. Only then does the outer deliver return.
     bool perform(const Step& step)
     {
         if (model_.observed().ended) {
@@ -154,8 +164,13 @@ private:
                 model_.apply(step.input);
             }
         };
-        deliver(step);
+        const bool delivered = deliver(step);
         applyOpener_ = nullptr;
+        if (!delivered) {
+            failure_
+                << QStringLiteral("%1 could not be delivered").arg(model::inputName(step.input));
+            return false;
+        }
         if (!applied) {
             model_.apply(step.input);
         }
@@ -190,19 +205,21 @@ private:
         dismissNotice();
     }
 
-    void deliver(const Step& step)
+    // False when the input could not be given at all: a control that is not
+    // there (the test is failed then too), or ticks for a timer that is stopped.
+    [[nodiscard]] bool deliver(const Step& step)
     {
         switch (step.input) {
         case Input::Form1Start:
-            return click(program_->form1(), "Command1");
+            return click(program_->form1(), form1::start);
         case Input::Form1Stop:
-            return click(program_->form1(), "Command2");
+            return click(program_->form1(), form1::stop);
         case Input::Form1Again:
-            return click(program_->form1(), "Command3");
+            return click(program_->form1(), form1::again);
         case Input::Form1ClearList:
-            return click(program_->form1(), "Command4");
+            return click(program_->form1(), form1::clearList);
         case Input::Form1Training:
-            return click(program_->form1(), "Command5");
+            return click(program_->form1(), form1::training);
         case Input::MenuStart:
             return choose("start");
         case Input::MenuStop:
@@ -224,57 +241,81 @@ private:
         case Input::Form1CloseRequest:
             return requestClose(program_->form1());
         case Input::Form2Close:
-            return click(program_->form2(), "Command1");
+            return click(program_->form2(), form2::close);
         case Input::Form2CloseRequest:
             return requestClose(program_->form2());
         case Input::Form3Start:
-            return click(program_->form3(), "Command1");
+            return click(program_->form3(), form3::start);
         case Input::Form3Stop:
-            return click(program_->form3(), "Command2");
+            return click(program_->form3(), form3::stop);
         case Input::Form3Reset:
-            return click(program_->form3(), "Command3");
+            return click(program_->form3(), form3::reset);
         case Input::Form3EndTraining:
-            return click(program_->form3(), "Command4");
+            return click(program_->form3(), form3::endTraining);
         case Input::Form3Tick:
             return tick(program_->form3(), step.ticks);
         case Input::Form3CloseRequest:
             return requestClose(program_->form3());
         case Input::DismissNotice:
-            return;
+            return true;
         }
+        return false;
     }
 
     // A press and release as the window system delivers them, so that disabled
     // buttons and windows behind a notice are left out as they are for a player.
-    static void clickAt(QWidget* widget)
+    // False, with the test failed, when the window never came up to be clicked.
+    [[nodiscard]] static bool clickAt(QWidget* widget)
     {
         QWidget* window = widget->window();
         if (!window->windowHandle()->isExposed()) {
-            QVERIFY(QTest::qWaitForWindowExposed(window));
+            [window] { QVERIFY(QTest::qWaitForWindowExposed(window)); }();
+            if (QTest::currentTestFailed()) {
+                return false;
+            }
         }
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                           widget->mapTo(window, widget->rect().center()));
+        return true;
     }
 
-    static void click(const ui::Form& form, const char* name) { clickAt(test::button(form, name)); }
+    [[nodiscard]] static bool click(const ui::Form& form, const char* name)
+    {
+        QPushButton* target = test::button(form, name);
+        if (target == nullptr) {
+            return test::missingControl(form, "button", name);
+        }
+        return clickAt(target);
+    }
 
-    void choose(const char* item) { test::choose(program_->form1(), item); }
+    [[nodiscard]] bool choose(const char* item) { return test::choose(program_->form1(), item); }
 
-    static void tick(const ui::Form& form, int ticks) { test::tick(form, ticks); }
+    [[nodiscard]] static bool tick(const ui::Form& form, int ticks)
+    {
+        return test::tick(form, ticks);
+    }
 
     // As a window manager asks: through the window, which a notice blocks.
-    static void requestClose(const ui::Form& form) { form.window()->windowHandle()->close(); }
+    static bool requestClose(const ui::Form& form)
+    {
+        form.window()->windowHandle()->close();
+        return true;
+    }
 
     void dismissNotice()
     {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box != nullptr) {
             const model::Notice shown{box->text(), box->windowTitle(),
-                                      box->icon() == QMessageBox::Critical ? 16 : 64};
+                                      box->icon() == QMessageBox::Critical
+                                          ? model::criticalStyle
+                                          : model::informationStyle};
             if (model_.observed().notices.empty() || !(model_.observed().notices.back() == shown)) {
                 failure_ << QStringLiteral("the box on screen is not the notice expected");
             }
-            clickAt(box->button(QMessageBox::Ok));
+            if (!clickAt(box->button(QMessageBox::Ok))) {
+                failure_ << QStringLiteral("the box could not be dismissed");
+            }
         }
     }
 
@@ -299,10 +340,12 @@ private:
         seen.form3 = window(program_->form3());
         if (seen.form1.loaded) {
             const ui::Form& f1 = program_->form1();
-            for (std::size_t i = 0; i < 5; ++i) {
-                const QByteArray name = "Command" + QByteArray::number(int(i) + 1);
-                seen.form1Buttons[i] = ownEnabled(test::button(f1, name.constData()));
-            }
+            const auto own = [&f1](const char* name) { return ownEnabled(test::button(f1, name)); };
+            seen.form1Buttons = {.start = own(form1::start),
+                                 .stop = own(form1::stop),
+                                 .again = own(form1::again),
+                                 .clearList = own(form1::clearList),
+                                 .training = own(form1::training)};
             seen.text1 = test::control<QLineEdit>(f1, "Text1")->text();
             seen.list1 = test::listItems(f1);
             seen.form1Label = test::caption(f1, "Label1");
@@ -317,10 +360,11 @@ private:
         }
         if (seen.form3.loaded) {
             const ui::Form& f3 = program_->form3();
-            for (std::size_t i = 0; i < 4; ++i) {
-                const QByteArray name = "Command" + QByteArray::number(int(i) + 1);
-                seen.form3Buttons[i] = ownEnabled(test::button(f3, name.constData()));
-            }
+            const auto own = [&f3](const char* name) { return ownEnabled(test::button(f3, name)); };
+            seen.form3Buttons = {.start = own(form3::start),
+                                 .stop = own(form3::stop),
+                                 .reset = own(form3::reset),
+                                 .endTraining = own(form3::endTraining)};
             seen.form3Label = test::caption(f3, "Label1");
             seen.form3Interval = test::interval(f3);
         }

@@ -1,0 +1,16 @@
+// What Linux tells a process about itself, from /proc/self and getrusage.
+#pragma once
+
+namespace kadrelo::bench {
+
+// The most memory this process has had resident so far.
+[[nodiscard]] long peakResidentKb();
+
+// The memory resident now.
+[[nodiscard]] long residentKb();
+
+// Context switches of every thread of this process, voluntary or not: each is
+// a wake-up or a preemption.
+[[nodiscard]] long contextSwitches();
+
+} // namespace kadrelo::bench
