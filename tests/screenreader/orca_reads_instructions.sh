@@ -105,10 +105,21 @@ fail_run() {
     exit
 }
 
+orca_pid=""
+check_orca() { # Orca, once started, must live until the end
+    [[ -z "$orca_pid" ]] || kill -0 "$orca_pid" 2>/dev/null && return 0
+    local status
+    status="$(grep -ao 'COMMAND_EXIT_CODE="[0-9]*"' "$log" | grep -o '[0-9]*' || true)"
+    # Orca --replace, or orca -s, ends every other Orca of the user with SIGKILL.
+    fail_run "Orca ended while the check ran (exit status ${status:-unknown}$(
+        [[ "$status" == 137 ]] && echo ", killed: was another Orca started with --replace?"))"
+}
+
 wait_for() { # DESCRIPTION COMMAND...: polls COMMAND until it succeeds
     local description="$1" deadline=$((SECONDS + step_timeout))
     shift
     until "$@"; do
+        check_orca
         ((SECONDS < deadline)) || fail_run "timed out after ${step_timeout}s waiting for $description"
         sleep 0.2
     done
@@ -172,7 +183,8 @@ PATH="$work/bin:$PATH" script -qfe -c "echo \$\$ >'$work/orca.pid'; exec orca --
     "$log" </dev/null >/dev/null 2>&1 &
 pids+=($!)
 wait_for "Orca" test -s "$work/orca.pid"
-pids+=("$(cat "$work/orca.pid")")
+orca_pid="$(cat "$work/orca.pid")"
+pids+=("$orca_pid")
 wait_for "Orca to speak" spoken_since 0 .
 
 QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 \
@@ -209,8 +221,10 @@ until both_spoken; do
     fi
     [[ -n "$close_seen" ]] && ((SECONDS - close_seen >= 3)) && break
     ((SECONDS < deadline)) || break
+    check_orca
     sleep 0.2
 done
+check_orca
 
 echo "Orca said, when the instructions window opened:"
 python3 "$here/spoken.py" "$log" "$mark" | sed 's/^/  /'
