@@ -149,7 +149,7 @@ chmod +x "$work/bin/pgrep"
 # A private desktop session: nothing of the caller's reaches Orca or the program.
 unset DISPLAY WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS SESSION_MANAGER \
     QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR QT_FONT_DPI XDG_CURRENT_DESKTOP \
-    XDG_SESSION_TYPE LANGUAGE GTK_MODULES NO_AT_BRIDGE
+    XDG_SESSION_TYPE LANGUAGE GTK_MODULES NO_AT_BRIDGE GDK_BACKEND
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
     XDG_CACHE_HOME="$work/cache" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
 # Orca's own words (role names, messages) in English, the program's in Japanese.
@@ -174,7 +174,7 @@ export DBUS_SESSION_BUS_ADDRESS
 
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
-wait_for "the window manager" bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+wait_for "the window manager" bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 # Python buffers a file but not a terminal: through script's terminal Orca's
 # log is written line by line, and can be followed while Orca runs. Orca's
@@ -194,10 +194,11 @@ pids+=("$program_pid")
 wait_for "Orca to announce the main window" spoken_since 0 "$main_title"
 
 # The menu bar: Alt alone moves there, Right to ヘルプ, Down opens it on its
-# first item, 操作方法.
+# first item, 操作方法. Alt is held for a moment: pressed and released in the
+# same instant while Orca listens to the keys, it left the menu bar at once.
 mark="$(log_size)"
 xdotool keydown alt sleep 0.2 keyup alt
-wait_for "Orca to announce the menu bar" spoken_since "$mark" .
+wait_for "Orca to announce the menu bar" spoken_since "$mark" 'メニュー'
 mark="$(log_size)"
 xdotool key Right
 wait_for "Orca to announce the help menu" spoken_since "$mark" 'ヘルプ'
@@ -208,7 +209,7 @@ wait_for "Orca to announce the menu item" spoken_since "$mark" "$title"
 # From here on, what Orca says is about the window that opens.
 mark="$(log_size)"
 xdotool key Return
-wait_for "the instructions window" bash -c "xdotool search --all --pid $program_pid --name '^$title\$' >/dev/null"
+wait_for "the instructions window" bash -c "xdotool search --all --pid $program_pid --name '^$title\$' >/dev/null 2>&1"
 both_spoken() {
     spoken_since "$mark" "$title ($window_roles)" && spoken_since "$mark" "$first_line"
 }
