@@ -182,6 +182,7 @@ wait_for "the window manager" bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/d
 PATH="$work/bin:$PATH" script -qfe -c "echo \$\$ >'$work/orca.pid'; exec orca --debug-file=/dev/tty" \
     "$log" </dev/null >/dev/null 2>&1 &
 pids+=($!)
+orca_pid=$! # until Orca itself is known, the terminal it runs in
 wait_for "Orca" test -s "$work/orca.pid"
 orca_pid="$(cat "$work/orca.pid")"
 pids+=("$orca_pid")
