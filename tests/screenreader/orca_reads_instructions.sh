@@ -13,7 +13,13 @@
 # Right to ヘルプ, Down to 操作方法, Return.
 #
 # Exit status 0 when both were spoken, 1 when not, 2 when the run itself went
-# wrong (a server that did not start, a window that did not appear).
+# wrong (a server that did not start, a window that did not appear, Orca ended
+# from outside: "orca --replace" by the same user kills every other Orca).
+#
+# ctest -L screenreader runs it on the build's program. KADRELO_ORCA_KEEP=1
+# keeps Orca's log and the run's other files (they are kept anyway when the
+# check fails); KADRELO_ORCA_TIMEOUT sets the seconds any one step may take
+# (60).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -73,14 +79,15 @@ find_leftovers() { # processes still running in the given sessions, but this she
 }
 
 finish() {
-    local i pid orca_session=""
-    [[ -s "$work/orca.pid" ]] && orca_session="$(cat "$work/orca.pid")"
+    local i pid sessions=("$$")
+    # Orca runs in a session of its own, that of the terminal script gives it.
+    [[ -s "$work/orca.pid" ]] && sessions+=("$(cat "$work/orca.pid")")
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
         stop_process "${pids[i]}"
     done
     # Services the buses started on demand (the accessibility bus, its
     # registry) end with the buses; anything of this run still left is ended.
-    find_leftovers "$$" $orca_session
+    find_leftovers "${sessions[@]}"
     for pid in "${leftovers[@]}"; do
         echo "ending left-over process $pid ($(ps -o comm= -p "$pid" 2>/dev/null))" >&2
         stop_process "$pid"
@@ -164,7 +171,8 @@ export PULSE_SERVER="unix:$work/runtime/no-pulseaudio"
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 wait_for "the X server" grep -q '^[0-9]' "$work/display"
-export DISPLAY=":$(head -1 "$work/display")"
+DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY
 
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
 pids+=($!)
