@@ -4,9 +4,9 @@
 # and the first line of the instructions.
 #   orca_reads_instructions.sh PROGRAM
 #
-# Everything runs headless and private: an X server that picks a free display
-# itself, a window manager, a session bus of its own (the accessibility bus is
-# started on it), and a temporary home, so Orca's first-run settings never
+# Everything runs headless and private: an X server on a display number of
+# its own, a window manager, a session bus of its own (the accessibility bus
+# is started on it), and a temporary home, so Orca's first-run settings never
 # touch the user's. Orca reaches no speech server and no sound server: what it
 # says goes only into its debug log, which is read here. The program is driven
 # with key presses, as a screen-reader user drives it: Alt to the menu bar,
@@ -168,21 +168,54 @@ export SPEECHD_ADDRESS="unix_socket:$work/runtime/no-speech-dispatcher" \
     SPEECHD_CMD="$work/no-speech-dispatcher"
 export PULSE_SERVER="unix:$work/runtime/no-pulseaudio"
 
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-wait_for "the X server" grep -q '^[0-9]' "$work/display"
-DISPLAY=":$(head -1 "$work/display")"
-export DISPLAY
+ready_within() { # SECONDS PID COMMAND...: COMMAND succeeds while process PID lives
+    local deadline=$((SECONDS + $1)) pid="$2"
+    shift 2
+    until "$@"; do
+        kill -0 "$pid" 2>/dev/null && ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+window_manager_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+}
+
+# The X server gets a display number at random, far above those xvfb-run -a and
+# servers that pick their own number start from; it fails at once on a number
+# that is taken, and says through -displayfd when it is ready. A server or a
+# window manager that does not come up is replaced on another number.
+start_desktop() {
+    local attempt x_server window_manager
+    for ((attempt = 0; attempt < 5; attempt++)); do
+        DISPLAY=":$((200 + RANDOM % 800))"
+        export DISPLAY
+        : >"$work/display"
+        Xvfb "$DISPLAY" -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" \
+            >>"$work/xvfb.log" 2>&1 &
+        x_server=$!
+        if ready_within "$step_timeout" "$x_server" test -s "$work/display" &&
+            ready_within 10 "$x_server" xprop -root -len 0 _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1; then
+            openbox >>"$work/openbox.log" 2>&1 &
+            window_manager=$!
+            if ready_within "$step_timeout" "$window_manager" window_manager_up; then
+                pids+=("$x_server" "$window_manager")
+                return 0
+            fi
+            stop_process "$window_manager"
+        fi
+        stop_process "$x_server"
+        echo "no X server with a window manager came up on $DISPLAY; trying another display" >&2
+    done
+    fail_run "no X server with a window manager came up in $attempt tries"
+}
+start_desktop
 
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >"$work/dbus.log" 2>&1 &
 pids+=($!)
 wait_for "the session bus" test -s "$work/bus"
 DBUS_SESSION_BUS_ADDRESS="$(head -1 "$work/bus")"
 export DBUS_SESSION_BUS_ADDRESS
-
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wait_for "the window manager" bash -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
 
 # Python buffers a file but not a terminal: through script's terminal Orca's
 # log is written line by line, and can be followed while Orca runs. Orca's
