@@ -1,16 +1,18 @@
-// Twips, fonts, the interval timer and the label adapter.
+// Twips, controls, the icon, the style and the label adapter.
 #include "widgetlayer.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFont>
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+#include <utility>
 
 namespace kadrelo::ui {
 
@@ -85,14 +87,51 @@ public:
     }
 };
 
-void installJapaneseFonts()
+// Keeps a button's colours those of the window around it, also when the
+// colour scheme changes while the program runs: both colours come from the same
+// scheme, so the caption stays readable on any of them.
+class WindowColours final : public QObject
 {
-    // IPA P Gothic for the gothic face, Motoya L Maru for the rounded one.
-    QFont::insertSubstitutions(QString::fromUtf8(gothicFace), {QStringLiteral("IPAPGothic")});
-    QFont::insertSubstitutions(QString::fromUtf8(roundedFace),
-                               {QStringLiteral("MotoyaLMaru"), QStringLiteral("IPAPGothic")});
-    QApplication::setFont(layoutFont(gothicFace, 9));
-}
+public:
+    explicit WindowColours(QPushButton* button) : QObject(button), button_(button)
+    {
+        follow();
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == button_ && event->type() == QEvent::PaletteChange) {
+            follow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        // Only these two colours are the button's own; the others, and the
+        // window colours they copy, follow the scheme.
+        const QPalette current = button_->palette();
+        QPalette palette;
+        palette.setResolveMask(0);
+        bool changed = false;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const auto& [role, from] :
+                 {std::pair{QPalette::Button, QPalette::Window},
+                  std::pair{QPalette::ButtonText, QPalette::WindowText}}) {
+                const QColor wanted = current.color(group, from);
+                palette.setColor(group, role, wanted);
+                changed = changed || current.color(group, role) != wanted;
+            }
+        }
+        if (changed) {
+            button_->setPalette(palette);
+        }
+    }
+
+    QPushButton* button_;
+};
 
 } // namespace
 
@@ -108,13 +147,6 @@ void installWidgetLayer()
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new KeyboardMenuStyle);
     QAccessible::installFactory(concealedLabelFactory);
-}
-
-QFont layoutFont(const char* family, qreal pointSize)
-{
-    QFont font(QString::fromUtf8(family));
-    font.setPointSizeF(pointSize);
-    return font;
 }
 
 QIcon programIcon()
@@ -159,9 +191,7 @@ void place(QWidget* control, const Twips& at)
 
 void useWindowBackground(QPushButton* button)
 {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, palette.color(QPalette::Window));
-    button->setPalette(palette);
+    new WindowColours(button);
 }
 
 void LabelCaption::setCaption(const std::string& caption)
