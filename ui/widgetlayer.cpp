@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -192,6 +193,59 @@ void place(QWidget* control, const Twips& at)
 void useWindowBackground(QPushButton* button)
 {
     new WindowColours(button);
+}
+
+namespace {
+
+// One device pixel wide along the device pixels that the control's own rect
+// covers, in the colour the style frames lists with.
+void drawFrameOnDevicePixels(QPainter& painter, const QRect& control, const QColor& colour)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF onDevice = toDevice.mapRect(QRectF(control));
+    const int left = qRound(onDevice.left());
+    const int top = qRound(onDevice.top());
+    const int right = qRound(onDevice.right());
+    const int bottom = qRound(onDevice.bottom());
+    if (right - left < 2 || bottom - top < 2) {
+        return;
+    }
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted(), true);
+    painter.fillRect(QRect(left, top, right - left, 1), colour);
+    painter.fillRect(QRect(left, bottom - 1, right - left, 1), colour);
+    painter.fillRect(QRect(left, top, 1, bottom - top), colour);
+    painter.fillRect(QRect(right - 1, top, 1, bottom - top), colour);
+    painter.restore();
+}
+
+} // namespace
+
+FramedList::FramedList(QWidget* parent) : QListWidget(parent)
+{
+    // The style's frame gives way to one drawn here, with the same room for it.
+    setFrameShape(QFrame::NoFrame);
+    setViewportMargins(1, 1, 1, 1);
+}
+
+// The frame around the contents, where the list paints itself...
+bool FramedList::event(QEvent* event)
+{
+    const bool handled = QListWidget::event(event);
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        drawFrameOnDevicePixels(painter, rect(), palette().color(QPalette::Mid));
+    }
+    return handled;
+}
+
+// ...and over the contents, where rounding gives them one of its pixels.
+void FramedList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    QPainter painter(viewport());
+    drawFrameOnDevicePixels(painter, rect().translated(-viewport()->pos()),
+                            palette().color(QPalette::Mid));
 }
 
 void LabelCaption::setCaption(const std::string& caption)

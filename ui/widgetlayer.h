@@ -8,6 +8,7 @@
 #include "stopwatch.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -69,6 +70,19 @@ void place(QWidget* control, const Twips& at);
 // A button drawn in the system's window colour rather than the button colour,
 // with the window's text colour on it, following the scheme when it changes.
 void useWindowBackground(QPushButton* button);
+
+// A list box whose frame lies on whole device pixels: drawn by the style at a
+// fractional scale, an edge of it falls between pixels and is lost under the
+// list's contents or outside the control.
+class FramedList final : public QListWidget
+{
+public:
+    explicit FramedList(QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A label that the player must not read: it sits outside the client area, and
 // screen readers are told it is invisible and given no text.

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QProcess>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -492,6 +493,65 @@ private Q_SLOTS:
         if (window == QLatin1String("Form2") && name == QLatin1String("Label1")) {
             QCOMPARE(control<QLabel>(form2(), "Label1")->palette().color(QPalette::WindowText),
                      QColor(0, 0, 255));
+        }
+    }
+
+    void framesKeepEveryEdge_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"List1", "Text1", "Command1", "Command4"}) {
+            QTest::newRow(name) << name;
+        }
+    }
+
+    // Every framed control of the main window, as the window draws itself at
+    // the scale it runs at, shows its frame on all four sides: the outermost
+    // device pixels along the middle of each side are neither the control's
+    // ground nor the window's.
+    void framesKeepEveryEdge()
+    {
+        QFETCH(QString, name);
+        QWidget* window = form1().window();
+        auto* framed = control<QWidget>(form1(), name.toLatin1().constData());
+        QVERIFY(framed != nullptr);
+        const QPixmap drawn = window->grab();
+        const QImage image = drawn.toImage();
+        const qreal ratio = drawn.devicePixelRatio();
+        const QRectF onDevice(QPointF(framed->mapTo(window, QPoint())) * ratio,
+                              QSizeF(framed->size()) * ratio);
+        const int left = qRound(onDevice.left());
+        const int top = qRound(onDevice.top());
+        const int right = qRound(onDevice.right()) - 1;
+        const int bottom = qRound(onDevice.bottom()) - 1;
+        const int middleX = (left + right) / 2;
+        const int middleY = (top + bottom) / 2;
+        const QColor around = framed->parentWidget()->palette().color(QPalette::Window);
+        struct Edge
+        {
+            const char* name;
+            QPoint at;
+            QPoint inward;
+        };
+        const std::vector<Edge> edges = {{"top", {middleX, top}, {0, 1}},
+                                         {"bottom", {middleX, bottom}, {0, -1}},
+                                         {"left", {left, middleY}, {1, 0}},
+                                         {"right", {right, middleY}, {-1, 0}}};
+        for (const Edge& edge : edges) {
+            // The frame is on the outermost device pixel or the one inside it,
+            // in a colour that is neither the window's nor the control's ground
+            // a few pixels further in.
+            const QColor ground = image.pixelColor(edge.at + edge.inward * 4);
+            const auto framing = [&](const QColor& colour) {
+                return colour != ground && colour != around;
+            };
+            const QColor outermost = image.pixelColor(edge.at);
+            const QColor inside = image.pixelColor(edge.at + edge.inward);
+            QVERIFY2(framing(outermost) || framing(inside),
+                     qPrintable(QStringLiteral("%1 at scale %2 has no %3 edge: %4, %5 on %6")
+                                    .arg(name)
+                                    .arg(ratio)
+                                    .arg(QLatin1String(edge.name), outermost.name(), inside.name(),
+                                         ground.name())));
         }
     }
 
