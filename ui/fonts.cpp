@@ -27,6 +27,10 @@ const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
 constexpr qreal shrinkStep = 0.25;
 constexpr qreal smallestShare = 0.5;
 
+constexpr const char* missingFontAdvice =
+    "kadrelo: no installed font has Japanese, so the captions show as boxes; "
+    "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi\n";
+
 QString firstOf(const QStringList& families, const QStringList& wanted)
 {
     for (const QString& family : wanted) {
@@ -41,6 +45,89 @@ bool looksRounded(const QString& family)
 {
     return family.contains(QLatin1String("maru"), Qt::CaseInsensitive) ||
            family.contains(QLatin1String("rounded"), Qt::CaseInsensitive);
+}
+
+template <class Control, class Fits> void shrinkUntil(Control* control, Fits fits)
+{
+    QFont font = control->font();
+    const qreal smallest = font.pointSizeF() * smallestShare;
+    bool shrunk = false;
+    while (!fits(font) && font.pointSizeF() - shrinkStep >= smallest) {
+        font.setPointSizeF(font.pointSizeF() - shrinkStep);
+        shrunk = true;
+    }
+    if (shrunk) {
+        control->setFont(font);
+    }
+}
+
+// Whether the caption's inked pixels lie inside the area, laid out with the
+// alignment as a label or a button lays it out on the control; with word wrap,
+// whether every line it breaks into does, line boxes and all.
+bool captionFits(const QFont& font, QWidget* control, const QString& caption, const QRectF& area,
+                 Qt::Alignment alignment, bool wordWrap)
+{
+    // The control as paint device: its screen's resolution, as it is drawn.
+    const QFontMetricsF metrics(font, control);
+    if (wordWrap) {
+        // Every line box of the wrapped text.
+        const QRectF lines =
+            metrics.boundingRect(area, static_cast<int>(alignment | Qt::TextWordWrap), caption);
+        return area.contains(lines);
+    }
+    // One line: its inked pixels where the line box sits aligned in the area.
+    const qreal advance = metrics.horizontalAdvance(caption);
+    qreal left = area.left();
+    if (alignment.testFlag(Qt::AlignHCenter)) {
+        left += (area.width() - advance) / 2;
+    } else if (alignment.testFlag(Qt::AlignRight)) {
+        left = area.right() - advance;
+    }
+    qreal top = area.top();
+    if (alignment.testFlag(Qt::AlignVCenter)) {
+        top += (area.height() - metrics.height()) / 2;
+    } else if (alignment.testFlag(Qt::AlignBottom)) {
+        top = area.bottom() - metrics.height();
+    }
+    const QRectF ink = metrics.tightBoundingRect(caption).translated(left, top + metrics.ascent());
+    return area.contains(ink);
+}
+
+// The area in which a button draws its caption.
+QRect captionArea(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.features = QStyleOptionButton::None;
+    if (button->autoDefault()) {
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    }
+    if (button->isDefault()) {
+        option.features |= QStyleOptionButton::DefaultButton;
+    }
+    if (button->isFlat()) {
+        option.features |= QStyleOptionButton::Flat;
+    }
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+// Shrinks the control's font in quarter points, the least that lets its caption
+// fit; its geometry stays as the layout gives it.
+void shrinkToFit(QPushButton* button)
+{
+    const QRect area = captionArea(button);
+    shrinkUntil(button, [&](const QFont& font) {
+        return captionFits(font, button, button->text(), area, Qt::AlignCenter, false);
+    });
+}
+
+void shrinkToFit(QLabel* label)
+{
+    const QRect area = label->contentsRect();
+    shrinkUntil(label, [&](const QFont& font) {
+        return captionFits(font, label, label->text(), area, label->alignment(), label->wordWrap());
+    });
 }
 
 bool hasFixedSize(const QWidget* control)
@@ -101,20 +188,6 @@ private:
     }
 };
 
-template <class Control, class Fits> void shrinkUntil(Control* control, Fits fits)
-{
-    QFont font = control->font();
-    const qreal smallest = font.pointSizeF() * smallestShare;
-    bool shrunk = false;
-    while (!fits(font) && font.pointSizeF() - shrinkStep >= smallest) {
-        font.setPointSizeF(font.pointSizeF() - shrinkStep);
-        shrunk = true;
-    }
-    if (shrunk) {
-        control->setFont(font);
-    }
-}
-
 } // namespace
 
 JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
@@ -136,18 +209,12 @@ JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
     return faces;
 }
 
-QString missingJapaneseFontAdvice()
-{
-    return QStringLiteral("kadrelo: no installed font has Japanese, so the captions show as boxes; "
-                          "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi");
-}
-
 void installJapaneseFonts()
 {
     const JapaneseFaces faces =
         chooseJapaneseFaces(QFontDatabase::families(QFontDatabase::Japanese));
     if (faces.gothic.isEmpty()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(missingJapaneseFontAdvice()));
+        std::fputs(missingFontAdvice, stderr);
     } else {
         QFont::insertSubstitution(QString::fromUtf8(gothicFace), faces.gothic);
         QFont::insertSubstitution(QString::fromUtf8(roundedFace), faces.rounded);
@@ -167,69 +234,6 @@ QFont layoutFont(const char* family, qreal pointSize)
 QFont defaultFont()
 {
     return layoutFont(gothicFace, defaultPointSize);
-}
-
-bool captionFits(const QFont& font, QWidget* control, const QString& caption, const QRectF& area,
-                 Qt::Alignment alignment, bool wordWrap)
-{
-    // The control as paint device: its screen's resolution, as it is drawn.
-    const QFontMetricsF metrics(font, control);
-    if (wordWrap) {
-        // Every line box of the wrapped text.
-        const QRectF lines =
-            metrics.boundingRect(area, static_cast<int>(alignment | Qt::TextWordWrap), caption);
-        return area.contains(lines);
-    }
-    // One line: its inked pixels where the line box sits aligned in the area.
-    const qreal advance = metrics.horizontalAdvance(caption);
-    qreal left = area.left();
-    if (alignment.testFlag(Qt::AlignHCenter)) {
-        left += (area.width() - advance) / 2;
-    } else if (alignment.testFlag(Qt::AlignRight)) {
-        left = area.right() - advance;
-    }
-    qreal top = area.top();
-    if (alignment.testFlag(Qt::AlignVCenter)) {
-        top += (area.height() - metrics.height()) / 2;
-    } else if (alignment.testFlag(Qt::AlignBottom)) {
-        top = area.bottom() - metrics.height();
-    }
-    const QRectF ink = metrics.tightBoundingRect(caption).translated(left, top + metrics.ascent());
-    return area.contains(ink);
-}
-
-QRect captionArea(const QPushButton* button)
-{
-    QStyleOptionButton option;
-    option.initFrom(button);
-    option.text = button->text();
-    option.features = QStyleOptionButton::None;
-    if (button->autoDefault()) {
-        option.features |= QStyleOptionButton::AutoDefaultButton;
-    }
-    if (button->isDefault()) {
-        option.features |= QStyleOptionButton::DefaultButton;
-    }
-    if (button->isFlat()) {
-        option.features |= QStyleOptionButton::Flat;
-    }
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
-}
-
-void shrinkToFit(QPushButton* button)
-{
-    const QRect area = captionArea(button);
-    shrinkUntil(button, [&](const QFont& font) {
-        return captionFits(font, button, button->text(), area, Qt::AlignCenter);
-    });
-}
-
-void shrinkToFit(QLabel* label)
-{
-    const QRect area = label->contentsRect();
-    shrinkUntil(label, [&](const QFont& font) {
-        return captionFits(font, label, label->text(), area, label->alignment(), label->wordWrap());
-    });
 }
 
 } // namespace kadrelo::ui

@@ -6,10 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-class QLabel;
-class QPushButton;
-class QWidget;
-
 namespace kadrelo::ui {
 
 // The faces the layouts name, with the character set they ask for left to the
@@ -30,9 +26,6 @@ struct JapaneseFaces
 };
 [[nodiscard]] JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies);
 
-// The line that tells a player with no Japanese font what to install.
-[[nodiscard]] QString missingJapaneseFontAdvice();
-
 // Maps the two faces onto the installed fonts, once per program, and keeps every
 // window in the layouts' fonts: a window without a font of its own gets the
 // default face when it is first shown, whatever application font a platform
@@ -45,19 +38,5 @@ void installJapaneseFonts();
 // so that an application font cannot change any of them.
 [[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
 [[nodiscard]] QFont defaultFont();
-
-// Whether the caption's inked pixels lie inside the area, laid out with the
-// alignment as a label or a button lays it out on the control; with word wrap,
-// whether every line it breaks into does, line boxes and all.
-[[nodiscard]] bool captionFits(const QFont& font, QWidget* control, const QString& caption,
-                               const QRectF& area, Qt::Alignment alignment, bool wordWrap = false);
-
-// The area in which a button draws its caption.
-[[nodiscard]] QRect captionArea(const QPushButton* button);
-
-// Shrinks the control's font in quarter points, the least that lets its caption
-// fit; its geometry stays as the layout gives it.
-void shrinkToFit(QPushButton* button);
-void shrinkToFit(QLabel* label);
 
 } // namespace kadrelo::ui
