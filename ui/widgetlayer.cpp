@@ -221,22 +221,18 @@ void drawFrameOnDevicePixels(QPainter& painter, const QRect& control, const QCol
 
 } // namespace
 
-FramedList::FramedList(QWidget* parent) : QListWidget(parent)
-{
-    // The style's frame gives way to one drawn here, with the same room for it.
-    setFrameShape(QFrame::NoFrame);
-    setViewportMargins(1, 1, 1, 1);
-}
+FramedList::FramedList(QWidget* parent) : QListWidget(parent) {}
 
-// The frame around the contents, where the list paints itself...
+// The frame in the room the style keeps for it around the contents and the
+// scroll bars, in place of the style's own...
 bool FramedList::event(QEvent* event)
 {
-    const bool handled = QListWidget::event(event);
     if (event->type() == QEvent::Paint) {
         QPainter painter(this);
         drawFrameOnDevicePixels(painter, rect(), palette().color(QPalette::Mid));
+        return true;
     }
-    return handled;
+    return QListWidget::event(event);
 }
 
 // ...and over the contents, where rounding gives them one of its pixels.

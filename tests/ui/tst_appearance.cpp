@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -499,8 +500,11 @@ private Q_SLOTS:
     void framesKeepEveryEdge_data()
     {
         QTest::addColumn<QString>("name");
-        for (const char* name : {"List1", "Text1", "Command1", "Command4"}) {
-            QTest::newRow(name) << name;
+        QTest::addColumn<int>("games");
+        QTest::newRow("List1 empty") << "List1" << 0;
+        QTest::newRow("List1 with a scroll bar") << "List1" << 6;
+        for (const char* name : {"Text1", "Command1", "Command4"}) {
+            QTest::newRow(name) << name << 0;
         }
     }
 
@@ -511,9 +515,21 @@ private Q_SLOTS:
     void framesKeepEveryEdge()
     {
         QFETCH(QString, name);
+        QFETCH(int, games);
+        for (int game = 0; game < games; ++game) {
+            QVERIFY(click(form1(), "Command1"));
+            QVERIFY(tick(form1(), 12));
+            QVERIFY(click(form1(), "Command2"));
+            QVERIFY(click(form1(), "Command3"));
+        }
         QWidget* window = form1().window();
         auto* framed = control<QWidget>(form1(), name.toLatin1().constData());
         QVERIFY(framed != nullptr);
+        if (games > 0) {
+            // The list lays out its rows, and its scroll bar, once back in the
+            // event loop.
+            QTRY_VERIFY(qobject_cast<QListWidget*>(framed)->verticalScrollBar()->isVisible());
+        }
         const QPixmap drawn = window->grab();
         const QImage image = drawn.toImage();
         const qreal ratio = drawn.devicePixelRatio();
