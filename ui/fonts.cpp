@@ -41,6 +41,14 @@ QString firstOf(const QStringList& families, const QStringList& wanted)
     return {};
 }
 
+// A plain sans-serif face rather than a serif (mincho) one, where there is a choice.
+bool looksGothic(const QString& family)
+{
+    return family.contains(QLatin1String("gothic"), Qt::CaseInsensitive) ||
+           family.contains(QLatin1String("sans"), Qt::CaseInsensitive) ||
+           family.contains(QString::fromUtf8("ゴシック"));
+}
+
 bool looksRounded(const QString& family)
 {
     return family.contains(QLatin1String("maru"), Qt::CaseInsensitive) ||
@@ -198,7 +206,9 @@ JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
     JapaneseFaces faces;
     faces.gothic = firstOf(japaneseFamilies, {ipaPGothic, notoSansJapanese});
     if (faces.gothic.isEmpty()) {
-        faces.gothic = japaneseFamilies.front();
+        const auto gothic =
+            std::find_if(japaneseFamilies.begin(), japaneseFamilies.end(), looksGothic);
+        faces.gothic = gothic != japaneseFamilies.end() ? *gothic : japaneseFamilies.front();
     }
     faces.rounded = firstOf(japaneseFamilies, {motoyaMaru});
     if (faces.rounded.isEmpty()) {

@@ -17,8 +17,8 @@ inline constexpr qreal defaultPointSize = 9;
 
 // The installed families that stand in for the two faces, chosen from the
 // families that have Japanese, best first: IPA P Gothic, then Noto Sans CJK JP,
-// then any; Motoya L Maru, then a rounded face, then the gothic stand-in. Both
-// are empty when no family has Japanese.
+// then a gothic face, then any; Motoya L Maru, then a rounded face, then the
+// gothic stand-in. Both are empty when no family has Japanese.
 struct JapaneseFaces
 {
     QString gothic;

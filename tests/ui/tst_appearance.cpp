@@ -365,8 +365,14 @@ private Q_SLOTS:
         QTest::newRow("a maru face")
             << QStringList{"VL Gothic", "Kosugi Maru", "Noto Sans CJK JP"} << "Noto Sans CJK JP"
             << "Kosugi Maru";
-        QTest::newRow("any Japanese face") << QStringList{"VL Gothic"} << "VL Gothic"
-                                           << "VL Gothic";
+        QTest::newRow("a gothic face before a mincho one")
+            << QStringList{"IPAexMincho", "TakaoGothic"} << "TakaoGothic"
+            << "TakaoGothic";
+        QTest::newRow("any Japanese face") << QStringList{"IPAexMincho"} << "IPAexMincho"
+                                           << "IPAexMincho";
+        QTest::newRow("a gothic face by its Japanese name")
+            << QStringList{"IPA明朝", "梅ゴシック"} << "梅ゴシック"
+            << "梅ゴシック";
         QTest::newRow("none") << QStringList{} << QString() << QString();
     }
 
