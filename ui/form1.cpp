@@ -89,7 +89,7 @@ QWidget* Form1::createWindow()
     QLabel* label2 = makeLabel(client, "Label2", "今回の今までのタイム", {2400, 1080, 1815, 255},
                                Qt::AlignCenter);
 
-    c.list1 = new QListWidget(client);
+    c.list1 = new FramedList(client);
     c.list1->setObjectName("List1");
     place(c.list1, {2280, 1320, 2055, 600});
     c.list1->setSortingEnabled(false);

@@ -29,8 +29,13 @@ QWidget* Form2::createWindow()
     window->setObjectName("Form2");
     window->setWindowTitle(QString::fromUtf8("操作方法"));
     fixClientSize(window, 5535, 3015);
-    QPalette palette = window->palette();
+    // The layout's blue on a light background of the window's own, since a dark
+    // colour scheme would leave the blue unreadable. The other colours follow
+    // the scheme.
+    QPalette palette;
+    palette.setResolveMask(0);
     palette.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    palette.setColor(QPalette::Window, QColor(255, 255, 255));
     window->setPalette(palette);
 
     c_ = std::make_unique<Controls>();

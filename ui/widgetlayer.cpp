@@ -1,4 +1,4 @@
-// Twips, fonts, the icon, the style and accessibility set-up, and the label adapter.
+// Twips, controls, the icon, the style and accessibility set-up, and the label adapter.
 #include "widgetlayer.h"
 
 #include "keyboard.h"
@@ -6,16 +6,19 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QFont>
+#include <QEvent>
 #include <QIcon>
 #include <QIconEngine>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+
+#include <utility>
 
 // The icon's pixel art as C source; read by QImage itself, it needs none of the
 // image-format plugins that loading a file would scan for at start-up.
@@ -162,14 +165,51 @@ public:
     }
 };
 
-void installJapaneseFonts()
+// Keeps a button's colours those of the window around it, also when the
+// colour scheme changes while the program runs: both colours come from the same
+// scheme, so the caption stays readable on any of them.
+class WindowColours final : public QObject
 {
-    // IPA P Gothic for the gothic face, Motoya L Maru for the rounded one.
-    QFont::insertSubstitutions(QString::fromUtf8(gothicFace), {QStringLiteral("IPAPGothic")});
-    QFont::insertSubstitutions(QString::fromUtf8(roundedFace),
-                               {QStringLiteral("MotoyaLMaru"), QStringLiteral("IPAPGothic")});
-    QApplication::setFont(layoutFont(gothicFace, 9));
-}
+public:
+    explicit WindowColours(QPushButton* button) : QObject(button), button_(button)
+    {
+        follow();
+        button->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == button_ && event->type() == QEvent::PaletteChange) {
+            follow();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void follow()
+    {
+        // Only these two colours are the button's own; the others, and the
+        // window colours they copy, follow the scheme.
+        const QPalette current = button_->palette();
+        QPalette palette;
+        palette.setResolveMask(0);
+        bool changed = false;
+        for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            for (const auto& [role, from] :
+                 {std::pair{QPalette::Button, QPalette::Window},
+                  std::pair{QPalette::ButtonText, QPalette::WindowText}}) {
+                const QColor wanted = current.color(group, from);
+                palette.setColor(group, role, wanted);
+                changed = changed || current.color(group, role) != wanted;
+            }
+        }
+        if (changed) {
+            button_->setPalette(palette);
+        }
+    }
+
+    QPushButton* button_;
+};
 
 } // namespace
 
@@ -185,13 +225,6 @@ void installWidgetLayer()
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new KeyboardMenuStyle);
     QAccessible::installFactory(accessibilityFactory);
-}
-
-QFont layoutFont(const char* family, qreal pointSize)
-{
-    QFont font(QString::fromUtf8(family));
-    font.setPointSizeF(pointSize);
-    return font;
 }
 
 QIcon programIcon()
@@ -236,9 +269,56 @@ void place(QWidget* control, const Twips& at)
 
 void useWindowBackground(QPushButton* button)
 {
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::Button, palette.color(QPalette::Window));
-    button->setPalette(palette);
+    new WindowColours(button);
+}
+
+namespace {
+
+// One device pixel wide along the device pixels that the control's own rect
+// covers, in the colour the style frames lists with.
+void drawFrameOnDevicePixels(QPainter& painter, const QRect& control, const QColor& colour)
+{
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF onDevice = toDevice.mapRect(QRectF(control));
+    const int left = qRound(onDevice.left());
+    const int top = qRound(onDevice.top());
+    const int right = qRound(onDevice.right());
+    const int bottom = qRound(onDevice.bottom());
+    if (right - left < 2 || bottom - top < 2) {
+        return;
+    }
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted(), true);
+    painter.fillRect(QRect(left, top, right - left, 1), colour);
+    painter.fillRect(QRect(left, bottom - 1, right - left, 1), colour);
+    painter.fillRect(QRect(left, top, 1, bottom - top), colour);
+    painter.fillRect(QRect(right - 1, top, 1, bottom - top), colour);
+    painter.restore();
+}
+
+} // namespace
+
+FramedList::FramedList(QWidget* parent) : QListWidget(parent) {}
+
+// The frame in the room the style keeps for it around the contents and the
+// scroll bars, in place of the style's own...
+bool FramedList::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        QPainter painter(this);
+        drawFrameOnDevicePixels(painter, rect(), palette().color(QPalette::Mid));
+        return true;
+    }
+    return QListWidget::event(event);
+}
+
+// ...and over the contents, where rounding gives them one of its pixels.
+void FramedList::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    QPainter painter(viewport());
+    drawFrameOnDevicePixels(painter, rect().translated(-viewport()->pos()),
+                            palette().color(QPalette::Mid));
 }
 
 void LabelCaption::setCaption(const std::string& caption)

@@ -3,9 +3,11 @@
 // stopwatch sees it. The tick timer has a header of its own.
 #pragma once
 
+#include "fonts.h"
 #include "stopwatch.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -13,7 +15,6 @@
 
 #include <string_view>
 
-class QFont;
 class QIcon;
 class QPushButton;
 
@@ -46,20 +47,13 @@ void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
 
 [[nodiscard]] QString text(std::string_view utf8);
 
-// The faces the layouts name, with the character set they ask for left to the
-// substitutes: both carry Japanese.
-inline constexpr const char* gothicFace = "ＭＳ Ｐゴシック";
-inline constexpr const char* roundedFace = "HG丸ｺﾞｼｯｸM-PRO";
-
 // Readies Qt for the windows, once per program: the named faces map onto the
-// Japanese fonts installed here, the gothic face becomes the default so no
-// caption shows as boxes, the menu bar can be reached with Alt and the arrow
+// Japanese fonts installed here and stay on the windows whatever the platform
+// theme sets (fonts.h), the menu bar can be reached with Alt and the arrow
 // keys (the menus have no access keys), every window shows the program icon,
 // concealed labels stay concealed from assistive technology, and windows are
 // presented to it as windows.
 void installWidgetLayer();
-
-[[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
 
 // The program icon, at 32 pixels and scaled up without smoothing.
 [[nodiscard]] QIcon programIcon();
@@ -72,8 +66,22 @@ QLabel* makeLabel(QWidget* parent, const char* name, const char* caption, const 
 // Fixes a control's geometry: a fixed size also spares the window a new layout
 // pass each time a caption changes.
 void place(QWidget* control, const Twips& at);
-// A button drawn in the system's window colour rather than the button colour.
+// A button drawn in the system's window colour rather than the button colour,
+// with the window's text colour on it, following the scheme when it changes.
 void useWindowBackground(QPushButton* button);
+
+// A list box whose frame lies on whole device pixels: drawn by the style at a
+// fractional scale, an edge of it falls between pixels and is lost under the
+// list's contents or outside the control.
+class FramedList final : public QListWidget
+{
+public:
+    explicit FramedList(QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
 
 // A label that the player must not read: it sits outside the client area, and
 // screen readers are told it is invisible and given no text.

@@ -1,0 +1,249 @@
+// Japanese stand-ins for the layouts' faces, and captions kept whole in them.
+#include "fonts.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kadrelo::ui {
+
+namespace {
+
+const QString ipaPGothic = QStringLiteral("IPAPGothic");
+const QString notoSansJapanese = QStringLiteral("Noto Sans CJK JP");
+const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
+
+// Shrinking stops at half the layout's size: a caption that still does not fit
+// is better cut than unreadable.
+constexpr qreal shrinkStep = 0.25;
+constexpr qreal smallestShare = 0.5;
+
+constexpr const char* missingFontAdvice =
+    "kadrelo: no installed font has Japanese, so the captions show as boxes; "
+    "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi\n";
+
+QString firstOf(const QStringList& families, const QStringList& wanted)
+{
+    for (const QString& family : wanted) {
+        if (families.contains(family, Qt::CaseInsensitive)) {
+            return family;
+        }
+    }
+    return {};
+}
+
+// A plain sans-serif face rather than a serif (mincho) one, where there is a choice.
+bool looksGothic(const QString& family)
+{
+    return family.contains(QLatin1String("gothic"), Qt::CaseInsensitive) ||
+           family.contains(QLatin1String("sans"), Qt::CaseInsensitive) ||
+           family.contains(QString::fromUtf8("ゴシック"));
+}
+
+bool looksRounded(const QString& family)
+{
+    return family.contains(QLatin1String("maru"), Qt::CaseInsensitive) ||
+           family.contains(QLatin1String("rounded"), Qt::CaseInsensitive);
+}
+
+template <class Control, class Fits> void shrinkUntil(Control* control, Fits fits)
+{
+    QFont font = control->font();
+    const qreal smallest = font.pointSizeF() * smallestShare;
+    bool shrunk = false;
+    while (!fits(font) && font.pointSizeF() - shrinkStep >= smallest) {
+        font.setPointSizeF(font.pointSizeF() - shrinkStep);
+        shrunk = true;
+    }
+    if (shrunk) {
+        control->setFont(font);
+    }
+}
+
+// Whether the caption's inked pixels lie inside the area, laid out with the
+// alignment as a label or a button lays it out on the control; with word wrap,
+// whether every line it breaks into does, line boxes and all.
+bool captionFits(const QFont& font, QWidget* control, const QString& caption, const QRectF& area,
+                 Qt::Alignment alignment, bool wordWrap)
+{
+    // The control as paint device: its screen's resolution, as it is drawn.
+    const QFontMetricsF metrics(font, control);
+    if (wordWrap) {
+        // Every line box of the wrapped text.
+        const QRectF lines =
+            metrics.boundingRect(area, static_cast<int>(alignment | Qt::TextWordWrap), caption);
+        return area.contains(lines);
+    }
+    // One line: its inked pixels where the line box sits aligned in the area.
+    const qreal advance = metrics.horizontalAdvance(caption);
+    qreal left = area.left();
+    if (alignment.testFlag(Qt::AlignHCenter)) {
+        left += (area.width() - advance) / 2;
+    } else if (alignment.testFlag(Qt::AlignRight)) {
+        left = area.right() - advance;
+    }
+    qreal top = area.top();
+    if (alignment.testFlag(Qt::AlignVCenter)) {
+        top += (area.height() - metrics.height()) / 2;
+    } else if (alignment.testFlag(Qt::AlignBottom)) {
+        top = area.bottom() - metrics.height();
+    }
+    const QRectF ink = metrics.tightBoundingRect(caption).translated(left, top + metrics.ascent());
+    return area.contains(ink);
+}
+
+// The area in which a button draws its caption.
+QRect captionArea(const QPushButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.features = QStyleOptionButton::None;
+    if (button->autoDefault()) {
+        option.features |= QStyleOptionButton::AutoDefaultButton;
+    }
+    if (button->isDefault()) {
+        option.features |= QStyleOptionButton::DefaultButton;
+    }
+    if (button->isFlat()) {
+        option.features |= QStyleOptionButton::Flat;
+    }
+    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+}
+
+// Shrinks the control's font in quarter points, the least that lets its caption
+// fit; its geometry stays as the layout gives it.
+void shrinkToFit(QPushButton* button)
+{
+    const QRect area = captionArea(button);
+    shrinkUntil(button, [&](const QFont& font) {
+        return captionFits(font, button, button->text(), area, Qt::AlignCenter, false);
+    });
+}
+
+void shrinkToFit(QLabel* label)
+{
+    const QRect area = label->contentsRect();
+    shrinkUntil(label, [&](const QFont& font) {
+        return captionFits(font, label, label->text(), area, label->alignment(), label->wordWrap());
+    });
+}
+
+bool hasFixedSize(const QWidget* control)
+{
+    return control->minimumSize() == control->maximumSize();
+}
+
+void fitFixedCaptions(QWidget* window)
+{
+    const auto buttons = window->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (hasFixedSize(button) && !button->text().isEmpty()) {
+            shrinkToFit(button);
+        }
+    }
+    const auto labels = window->findChildren<QLabel*>();
+    for (QLabel* label : labels) {
+        if (hasFixedSize(label) && !label->text().isEmpty()) {
+            shrinkToFit(label);
+        }
+    }
+}
+
+// A platform theme may replace the application font, and the fonts it gives
+// each class of control, at any time, also after start-up; only a font set on
+// the control itself stays. Every control of a window without a font of its
+// own gets the default face as the window is first shown, message boxes and
+// menus included.
+class DefaultFaceKeeper final : public QObject
+{
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow()) {
+                keepDefaultFace(widget);
+                const auto controls = widget->findChildren<QWidget*>();
+                for (QWidget* control : controls) {
+                    if (!control->isWindow()) {
+                        keepDefaultFace(control);
+                    }
+                }
+                fitFixedCaptions(widget);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void keepDefaultFace(QWidget* widget)
+    {
+        if (!widget->testAttribute(Qt::WA_SetFont)) {
+            widget->setFont(defaultFont());
+        }
+    }
+};
+
+} // namespace
+
+JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
+{
+    if (japaneseFamilies.isEmpty()) {
+        return {};
+    }
+    JapaneseFaces faces;
+    faces.gothic = firstOf(japaneseFamilies, {ipaPGothic, notoSansJapanese});
+    if (faces.gothic.isEmpty()) {
+        const auto gothic =
+            std::find_if(japaneseFamilies.begin(), japaneseFamilies.end(), looksGothic);
+        faces.gothic = gothic != japaneseFamilies.end() ? *gothic : japaneseFamilies.front();
+    }
+    faces.rounded = firstOf(japaneseFamilies, {motoyaMaru});
+    if (faces.rounded.isEmpty()) {
+        const auto rounded =
+            std::find_if(japaneseFamilies.begin(), japaneseFamilies.end(), looksRounded);
+        faces.rounded = rounded != japaneseFamilies.end() ? *rounded : faces.gothic;
+    }
+    return faces;
+}
+
+void installJapaneseFonts()
+{
+    const JapaneseFaces faces =
+        chooseJapaneseFaces(QFontDatabase::families(QFontDatabase::Japanese));
+    if (faces.gothic.isEmpty()) {
+        std::fputs(missingFontAdvice, stderr);
+    } else {
+        QFont::insertSubstitution(QString::fromUtf8(gothicFace), faces.gothic);
+        QFont::insertSubstitution(QString::fromUtf8(roundedFace), faces.rounded);
+    }
+    QApplication::setFont(defaultFont());
+    qApp->installEventFilter(new DefaultFaceKeeper(qApp));
+}
+
+QFont layoutFont(const char* family, qreal pointSize)
+{
+    QFont font(QString::fromUtf8(family));
+    font.setPointSizeF(pointSize);
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+QFont defaultFont()
+{
+    return layoutFont(gothicFace, defaultPointSize);
+}
+
+} // namespace kadrelo::ui
