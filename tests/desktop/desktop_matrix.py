@@ -1,0 +1,471 @@
+#!/usr/bin/env python3
+"""Runs the real program on one desktop of the matrix and checks it from outside.
+
+    desktop_matrix.py --list
+    desktop_matrix.py CONDITION --program KADRELO --desktop-entry ENTRY
+                      --output-dir DIR [--appearance-test TST_APPEARANCE]
+
+Each condition is a real display server (Xvfb with openbox, or a headless
+weston with a sound server of its own) with a screen size, a scale, a platform
+theme and a set of fonts. On X11 the program is driven with xdotool and the
+window manager's view of its windows is read with xwininfo and xprop; on
+Wayland, where a client cannot see or drive another client's windows, the
+program is driven through its accessibility interface and the sound server
+tells whether the beep played. The appearance test (every caption fits, every
+text readable) runs on the same server with the same settings.
+
+Run it inside a session bus of its own (dbus-run-session), as CTest does. It
+needs only the Python standard library; the accessibility driver beside it
+uses Debian's pyatspi. Every process it starts is ended by its PID, and every
+wait has a timeout. Screenshots and logs go to the output directory.
+"""
+
+import argparse
+import dataclasses
+import os
+import re
+import secrets
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+SOURCE_DIR = HERE.parent.parent
+
+
+@dataclasses.dataclass(frozen=True)
+class Condition:
+    server: str  # "x11" (Xvfb and openbox) or "wayland" (headless weston)
+    screen: tuple  # width, height in pixels
+    scale: float = 1.0  # QT_SCALE_FACTOR
+    theme: str = ""  # a qt6ct configuration folder beside this file, or none
+    fonts: str = ""  # a fontconfig file in tests/fontconfig, or the system's
+
+
+# The desktops players have. qt6ct-light and qt6ct-dark set DejaVu Sans 11 as
+# the application font, as KDE and LXQt users' themes do; the dark one uses
+# qt6ct's "darker" scheme.
+CONDITIONS = {
+    "x11-1024x768-1": Condition("x11", (1024, 768), 1),
+    "x11-1024x768-1.5": Condition("x11", (1024, 768), 1.5),
+    "x11-1024x768-2": Condition("x11", (1024, 768), 2),
+    "x11-1920x1080-1": Condition("x11", (1920, 1080), 1),
+    "x11-1920x1080-1.5": Condition("x11", (1920, 1080), 1.5),
+    "x11-1920x1080-2": Condition("x11", (1920, 1080), 2),
+    "qt6ct-light": Condition("x11", (1920, 1080), 1, theme="qt6ct-light"),
+    "qt6ct-dark": Condition("x11", (1920, 1080), 1.5, theme="qt6ct-dark"),
+    "noto-cjk-only": Condition("x11", (1024, 768), 1.5, fonts="noto-cjk-only.conf"),
+    "wayland": Condition("wayland", (1024, 768), 1),
+}
+
+# Where each window's outer frame starts, in twips from the screen's top left
+# corner (15 twips make a pixel at scale 1), and its client area's size.
+TWIPS_PER_PIXEL = 15
+WINDOWS = {
+    "main": dict(title="^Kadrelo-", place=(3015, 2175), client=(5100, None)),
+    "training": dict(title="^トレーニング$", place=(3390, 5370), client=(4695, 1545)),
+    "instructions": dict(title="^操作方法$", place=(2940, 5625), client=(5535, 3015)),
+}
+
+# How long any one wait may take, in seconds.
+START_TIMEOUT = 20
+STEP_TIMEOUT = 10
+APPEARANCE_TIMEOUT = 120
+
+
+class Run:
+    """The processes of one run, its checks and its output."""
+
+    def __init__(self, name, condition, args):
+        self.name = name
+        self.condition = condition
+        self.args = args
+        self.output = Path(args.output_dir)
+        self.output.mkdir(parents=True, exist_ok=True)
+        self.processes = []
+        self.failures = []
+        self.temp = Path(tempfile.mkdtemp(prefix=f"kadrelo-{name}-"))
+        self.env = self.base_environment()
+
+    # ----- reporting
+
+    def check(self, what, ok, detail):
+        print(f"{'PASS' if ok else 'FAIL'} {what}: {detail}", flush=True)
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def note(self, text):
+        print(f"     {text}", flush=True)
+
+    # ----- processes
+
+    def base_environment(self):
+        env = dict(os.environ)
+        for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME",
+                         "QT_SCALE_FACTOR", "FONTCONFIG_FILE", "PULSE_SERVER"):
+            env.pop(variable, None)
+        runtime = self.temp / "runtime"
+        runtime.mkdir(mode=0o700)
+        config = self.temp / "config"
+        config.mkdir()
+        env["XDG_RUNTIME_DIR"] = str(runtime)
+        env["XDG_CONFIG_HOME"] = str(config)
+        # The font cache lasts between runs of the same condition, so that only
+        # the first run scans the fonts.
+        env["XDG_CACHE_HOME"] = str(self.output / "cache")
+        env["QT_SCALE_FACTOR"] = f"{self.condition.scale:g}"
+        if self.condition.theme:
+            # Copied, so that nothing the programs write lands in the source tree.
+            shutil.copytree(HERE / self.condition.theme, config, dirs_exist_ok=True)
+            env["QT_QPA_PLATFORMTHEME"] = "qt6ct"
+        if self.condition.fonts:
+            env["FONTCONFIG_FILE"] = str(SOURCE_DIR / "tests" / "fontconfig" / self.condition.fonts)
+        return env
+
+    def start(self, command, log, **kwargs):
+        kwargs.setdefault("env", self.env)
+        kwargs.setdefault("stdout", log)
+        kwargs.setdefault("stderr", subprocess.STDOUT)
+        process = subprocess.Popen(command, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def log(self, name):
+        return open(self.output / f"{name}.log", "w", encoding="utf-8")
+
+    def stop(self, process):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=5)
+        if process in self.processes:
+            self.processes.remove(process)
+
+    def stop_all(self):
+        for process in reversed(list(self.processes)):
+            self.stop(process)
+        shutil.rmtree(self.temp, ignore_errors=True)
+
+    def run(self, command, timeout=STEP_TIMEOUT, check=False):
+        result = subprocess.run(command, env=self.env, capture_output=True, text=True,
+                                timeout=timeout, check=False)
+        if check and result.returncode != 0:
+            raise RuntimeError(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    def wait_for(self, what, probe, timeout=STEP_TIMEOUT, interval=0.1):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            value = probe()
+            if value:
+                return value
+            time.sleep(interval)
+        raise TimeoutError(f"no {what} after {timeout} s")
+
+    # ----- the program's own tests on this server
+
+    def appearance(self, platform):
+        if not self.args.appearance_test:
+            self.check("appearance", False,
+                       "tst_appearance is not built: captions and contrast are unchecked")
+            return
+        env = dict(self.env, QT_QPA_PLATFORM=platform)
+        with self.log("appearance") as log:
+            try:
+                result = subprocess.run([self.args.appearance_test], env=env, stdout=log,
+                                        stderr=subprocess.STDOUT, timeout=APPEARANCE_TIMEOUT)
+                code = result.returncode
+            except subprocess.TimeoutExpired:
+                code = "timeout"
+        failed = [line.strip() for line in open(self.output / "appearance.log", encoding="utf-8")
+                  if line.startswith("FAIL!")]
+        self.check("appearance", code == 0,
+                   f"tst_appearance exit {code}" + "".join(f"\n       {line}" for line in failed))
+
+    def program_messages(self):
+        text = (self.output / "kadrelo.log").read_text(encoding="utf-8", errors="replace").strip()
+        if text:
+            self.note("the program said: " + text.replace("\n", "\n       "))
+
+
+class X11Run(Run):
+    """Xvfb with openbox: the program's windows as the window manager sees them."""
+
+    def serve(self):
+        width, height = self.condition.screen
+        reader, writer = os.pipe()
+        # -displayfd: the server picks a free display number and tells us, so
+        # that parallel runs never collide.
+        self.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{width}x{height}x24",
+                    "-nolisten", "tcp", "-noreset"], self.log("xvfb"), pass_fds=(writer,))
+        os.close(writer)
+        ready, _, _ = select.select([reader], [], [], START_TIMEOUT)
+        display = os.read(reader, 64).decode().strip() if ready else ""
+        os.close(reader)
+        if not display:
+            raise TimeoutError("Xvfb did not start")
+        self.env["DISPLAY"] = f":{display}"
+        self.start(["openbox"], self.log("openbox"))
+
+        def workarea():
+            # Set by the window manager once it runs: the screen less its panels.
+            value = self.run(["xprop", "-root", "_NET_WORKAREA"]).partition("=")[2]
+            return tuple(int(v) for v in re.findall(r"\d+", value)[:4]) or None
+
+        self.workarea = self.wait_for("window manager's work area", workarea, START_TIMEOUT)
+
+    def screenshot(self, scene):
+        path = self.output / f"{self.name}-{scene}.png"
+        # -silent: without it ImageMagick rings the X bell.
+        self.run(["import", "-silent", "-window", "root", str(path)], check=True)
+        self.note(f"screenshot {path}")
+
+    def find_window(self, pid, title, timeout=STEP_TIMEOUT):
+        def probe():
+            found = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                              "--name", title]).split()
+            return found[0] if found else None
+
+        return self.wait_for(f"window {title!r}", probe, timeout)
+
+    def geometry(self, window):
+        """The client's and the frame's rectangle, once the window manager has framed it."""
+
+        def read():
+            info = self.run(["xwininfo", "-id", window])
+            value = {key: int(number) for key, number in re.findall(
+                r"(Absolute upper-left [XY]|Width|Height):\s+(-?\d+)", info)}
+            extents = re.findall(r"\d+", self.run(["xprop", "-id", window, "_NET_FRAME_EXTENTS"]))
+            if len(value) < 4 or len(extents) < 4:
+                return None
+            left, right, top, bottom = (int(e) for e in extents[:4])
+            client = (value["Absolute upper-left X"], value["Absolute upper-left Y"],
+                      value["Width"], value["Height"])
+            frame = (client[0] - left, client[1] - top, client[2] + left + right,
+                     client[3] + top + bottom)
+            return client, frame
+
+        previous = [None]
+
+        def settled():
+            now = read()
+            same = now is not None and now == previous[0]
+            previous[0] = now
+            return now if same else None
+
+        return self.wait_for("settled geometry", settled, STEP_TIMEOUT, interval=0.25)
+
+    def check_window(self, kind, window):
+        spec = WINDOWS[kind]
+        scale = self.condition.scale
+        client, frame = self.geometry(window)
+        area_x, area_y, area_width, area_height = self.workarea
+        place = tuple(twips / TWIPS_PER_PIXEL * scale for twips in spec["place"])
+        # Where the frame would leave the available area it moves the least
+        # that puts it wholly inside.
+        expected = (
+            max(area_x, min(place[0], area_x + area_width - frame[2])),
+            max(area_y, min(place[1], area_y + area_height - frame[3])),
+        )
+        self.note(f"{kind}: frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]}; "
+                  f"client {client[2]}x{client[3]} at {client[0]},{client[1]}")
+        self.check(f"{kind} on screen",
+                   frame[0] >= area_x and frame[1] >= area_y and
+                   frame[0] + frame[2] <= area_x + area_width and
+                   frame[1] + frame[3] <= area_y + area_height,
+                   f"frame {frame[0]},{frame[1]} to {frame[0] + frame[2]},{frame[1] + frame[3]} "
+                   f"in the available area {area_x},{area_y} to "
+                   f"{area_x + area_width},{area_y + area_height}")
+        # One pixel of leeway: fractional scales round either way.
+        self.check(f"{kind} at its place",
+                   abs(frame[0] - expected[0]) <= 1 and abs(frame[1] - expected[1]) <= 1,
+                   f"frame at {frame[0]},{frame[1]}, expected {expected[0]:g},{expected[1]:g} "
+                   f"(place {place[0]:g},{place[1]:g})")
+        size = [None if twips is None else twips / TWIPS_PER_PIXEL * scale
+                for twips in spec["client"]]
+        self.check(f"{kind} size", all(want is None or abs(have - want) <= 1
+                                       for have, want in zip(client[2:], size)),
+                   f"client {client[2]}x{client[3]}, layout "
+                   + "x".join("any" if want is None else f"{want:g}" for want in size))
+        return client, frame
+
+    def click(self, window, x, y):
+        """Clicks at logical pixels of a window's client area."""
+        scale = self.condition.scale
+        self.run(["xdotool", "mousemove", "--window", window, str(round(x * scale)),
+                  str(round(y * scale)), "click", "1"], check=True)
+
+    def gone(self, pid, title):
+        return not self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
+                             "--name", title]).split()
+
+    def play(self):
+        program = self.start([self.args.program], self.log("kadrelo"))
+        main = self.find_window(program.pid, WINDOWS["main"]["title"], START_TIMEOUT)
+        client, _ = self.check_window("main", main)
+        self.check_wm_class(main)
+        self.screenshot("main")
+
+        # Help menu, first item: a click on the first menu of the bar, Right
+        # to the help menu (which opens with its first item chosen), Return.
+        self.click(main, 10, 10)
+        time.sleep(0.3)
+        self.run(["xdotool", "key", "Right", "Return"], check=True)
+        instructions = self.find_window(program.pid, WINDOWS["instructions"]["title"])
+        self.check_window("instructions", instructions)
+        self.screenshot("instructions")
+        # Close has the focus when the window opens.
+        self.run(["xdotool", "windowactivate", "--sync", instructions, "key", "Return"])
+        self.wait_for("instructions window to close",
+                      lambda: self.gone(program.pid, WINDOWS["instructions"]["title"]))
+
+        # The Training button, reckoned from the bottom of the client area,
+        # where the layout's area ends whatever height the menu bar has.
+        scale = self.condition.scale
+        self.click(main, 76, client[3] / scale - 37)
+        training = self.find_window(program.pid, WINDOWS["training"]["title"])
+        self.check_window("training", training)
+        transient = re.findall(r"0x[0-9a-f]+",
+                               self.run(["xprop", "-id", training, "WM_TRANSIENT_FOR"]))
+        self.check("training transient for main",
+                   bool(transient) and int(transient[0], 16) == int(main),
+                   f"WM_TRANSIENT_FOR {transient[0] if transient else 'not set'}, "
+                   f"main window {int(main):#x}")
+        self.screenshot("training")
+        self.stop(program)
+        self.program_messages()
+        self.appearance("xcb")
+
+    def check_wm_class(self, window):
+        wm_class = re.findall(r'"([^"]*)"', self.run(["xprop", "-id", window, "WM_CLASS"]))
+        entry = Path(self.args.desktop_entry).read_text(encoding="utf-8")
+        startup = re.findall(r"^StartupWMClass=(.*)$", entry, re.MULTILINE)
+        self.check("StartupWMClass matches WM_CLASS", bool(startup) and startup[0] in wm_class,
+                   f"WM_CLASS {', '.join(wm_class)}; StartupWMClass "
+                   f"{startup[0] if startup else 'not set'}")
+
+
+class WaylandRun(Run):
+    """A headless weston and a private PulseAudio with a null sink."""
+
+    def serve(self):
+        width, height = self.condition.screen
+        runtime = Path(self.env["XDG_RUNTIME_DIR"])
+        socket = f"kadrelo-{os.getpid()}-{secrets.token_hex(4)}"
+        # --use-pixman draws for real, so that the screenshot shows something;
+        # --debug lets weston-screenshooter take it.
+        self.start(["weston", "--backend=headless-backend.so", f"--socket={socket}",
+                    "--use-pixman", f"--width={width}", f"--height={height}", "--idle-time=0",
+                    "--debug"], self.log("weston"))
+        self.wait_for("weston socket", lambda: (runtime / socket).exists(), START_TIMEOUT)
+        self.env["WAYLAND_DISPLAY"] = socket
+        pulse = runtime / "pulse-native"
+        self.start(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                    "--use-pid-file=no", "-L", "module-null-sink",
+                    "-L", f"module-native-protocol-unix socket={pulse}"], self.log("pulseaudio"))
+        self.env["PULSE_SERVER"] = f"unix:{pulse}"
+        self.wait_for("sound server", lambda: subprocess.run(
+            ["pactl", "info"], env=self.env, capture_output=True, timeout=STEP_TIMEOUT)
+            .returncode == 0, START_TIMEOUT)
+
+    def screenshot(self, scene):
+        shots = self.temp / "shots"
+        shots.mkdir(exist_ok=True)
+        subprocess.run(["weston-screenshooter"], env=self.env, cwd=shots, capture_output=True,
+                       timeout=STEP_TIMEOUT, check=False)
+        for shot in shots.glob("*.png"):
+            path = self.output / f"{self.name}-{scene}.png"
+            shutil.move(shot, path)
+            self.note(f"screenshot {path}")
+
+    def play(self):
+        events = []
+        subscription = self.start(["pactl", "subscribe"], subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+
+        def listen():
+            for line in subscription.stdout:
+                events.append(line.strip())
+
+        threading.Thread(target=listen, daemon=True).start()
+        # Qt speaks to the accessibility bus only when a screen reader asks
+        # for it, or when told to always.
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        program = self.start([self.args.program], self.log("kadrelo"))
+        # No Wayland client may send input to another, so the help menu's
+        # first item is chosen through the accessibility interface, as a
+        # screen reader would: its press action runs the same Click.
+        driver = subprocess.run(
+            [str(HERE / "atspi_press.py"), "--timeout", str(START_TIMEOUT), "Kadrelo",
+             "menu item", "操作方法", "--then-window", "操作方法"],
+            env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT * 3, check=False)
+        self.check("instructions opened", driver.returncode == 0,
+                   driver.stdout.strip() + driver.stderr.strip())
+        try:
+            new = self.wait_for("new playback stream",
+                                lambda: [e for e in events if "'new'" in e and "sink-input" in e],
+                                timeout=5)
+        except TimeoutError:
+            new = []
+        streams = self.run(["pactl", "list", "short", "sink-inputs"]).strip()
+        self.check("beep plays on the sound server", bool(new),
+                   f"{len(new)} new playback stream(s)" +
+                   (f"; still playing: {streams}" if streams else ""))
+        time.sleep(0.5)
+        self.screenshot("instructions")
+        self.stop(program)
+        self.program_messages()
+        self.stop(subscription)
+        self.appearance("wayland")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("condition", nargs="?", choices=sorted(CONDITIONS))
+    parser.add_argument("--list", action="store_true", help="print the conditions' names")
+    parser.add_argument("--program")
+    parser.add_argument("--desktop-entry")
+    parser.add_argument("--output-dir")
+    parser.add_argument("--appearance-test", default="")
+    args = parser.parse_args()
+    if args.list:
+        print(";".join(CONDITIONS))
+        return 0
+    if not (args.condition and args.program and args.desktop_entry and args.output_dir):
+        parser.error("a condition, --program, --desktop-entry and --output-dir are needed")
+    if "DBUS_SESSION_BUS_ADDRESS" not in os.environ:
+        parser.error("run me inside a session bus of my own: dbus-run-session -- ...")
+
+    condition = CONDITIONS[args.condition]
+    run = (X11Run if condition.server == "x11" else WaylandRun)(args.condition, condition, args)
+    print(f"condition {args.condition}: {condition}", flush=True)
+    try:
+        run.serve()
+        run.play()
+    except (TimeoutError, RuntimeError, subprocess.TimeoutExpired) as error:
+        run.check("run", False, str(error))
+        try:
+            run.screenshot("failure")
+        except Exception:  # the server itself may be what failed
+            pass
+    finally:
+        run.stop_all()
+    if run.failures:
+        print(f"{args.condition}: {len(run.failures)} check(s) failed: {', '.join(run.failures)}")
+        return 1
+    print(f"{args.condition}: all checks passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
