@@ -55,7 +55,9 @@ CONDITIONS = {
     "x11-1024x768-1.5": Condition("x11", (1024, 768), 1.5),
     "x11-1024x768-2": Condition("x11", (1024, 768), 2),
     "x11-1920x1080-1": Condition("x11", (1920, 1080), 1),
+    "x11-1920x1080-1.25": Condition("x11", (1920, 1080), 1.25),
     "x11-1920x1080-1.5": Condition("x11", (1920, 1080), 1.5),
+    "x11-1920x1080-1.75": Condition("x11", (1920, 1080), 1.75),
     "x11-1920x1080-2": Condition("x11", (1920, 1080), 2),
     "qt6ct-light": Condition("x11", (1920, 1080), 1, theme="qt6ct-light"),
     "qt6ct-dark": Condition("x11", (1920, 1080), 1.5, theme="qt6ct-dark"),
@@ -73,6 +75,11 @@ WINDOWS = {
 }
 
 # How long any one wait may take, in seconds.
+# The results list on the main window, in twips from its layout area's top
+# left corner; the layout area is the bottom of the client, under the menu bar.
+LIST1 = (2280, 1320, 2055, 600)
+MAIN_LAYOUT_HEIGHT = 2670
+
 START_TIMEOUT = 20
 STEP_TIMEOUT = 10
 APPEARANCE_TIMEOUT = 120
@@ -228,6 +235,56 @@ class X11Run(Run):
         # -silent: without it ImageMagick rings the X bell.
         self.run(["import", "-silent", "-window", "root", str(path)], check=True)
         self.note(f"screenshot {path}")
+        return path
+
+    def check_list_borders(self, screenshot, client):
+        """Each edge of the results list shows a line of its own.
+
+        Along part of each edge, within a few pixels of where the layout puts
+        it, some line of pixels must differ nearly all along from both the
+        list's inside and the window around it: the border. Where a fractional
+        scale loses a border, or a neighbour paints over it, inside meets
+        outside directly, or a few stray glyph pixels are all there is.
+        """
+        scale = self.condition.scale
+        width, height = self.condition.screen
+        gray = subprocess.run(["convert", str(screenshot), "-colorspace", "Gray", "-depth", "8",
+                               "gray:-"], capture_output=True, timeout=STEP_TIMEOUT,
+                              check=True).stdout
+        px = scale / TWIPS_PER_PIXEL
+        left = client[0] + LIST1[0] * px
+        top = client[1] + client[3] - (MAIN_LAYOUT_HEIGHT - LIST1[1]) * px
+        right, bottom = left + LIST1[2] * px, top + LIST1[3] * px
+
+        # A line of pixels: a row across the list's left part (clear of the
+        # Clear-list button under the list), or a column down its middle.
+        def row(y):
+            return [gray[y * width + x] for x in range(round(left + 4 * scale),
+                                                       round(left + 36 * scale))]
+
+        def column(x):
+            return [gray[y * width + x] for y in range(round(top + 12 * scale),
+                                                       round(bottom - 12 * scale))]
+
+        def median(values):
+            return sorted(values)[len(values) // 2]
+
+        band, gap, contrast = 2, round(5 * scale), 12
+        edges = {"top": (row, round(top), 1), "bottom": (row, round(bottom) - 1, -1),
+                 "left": (column, round(left), 1), "right": (column, round(right) - 1, -1)}
+        missing = []
+        for edge, (line, at, inward) in edges.items():
+            inside, outside = median(line(at + inward * gap)), median(line(at - inward * gap))
+
+            def border(values):
+                apart = [v for v in values
+                         if abs(v - inside) >= contrast and abs(v - outside) >= contrast]
+                return len(apart) >= 0.8 * len(values)
+
+            if not any(border(line(at + d)) for d in range(-band, band + 1)):
+                missing.append(edge)
+        self.check("results list borders", not missing,
+                   f"missing: {', '.join(missing)}" if missing else "all four edges drawn")
 
     def find_window(self, pid, title, timeout=STEP_TIMEOUT):
         def probe():
@@ -313,7 +370,10 @@ class X11Run(Run):
         main = self.find_window(program.pid, WINDOWS["main"]["title"], START_TIMEOUT)
         client, _ = self.check_window("main", main)
         self.check_wm_class(main)
-        self.screenshot("main")
+        screenshot = self.screenshot("main")
+        if not self.condition.theme:
+            # A theme may draw the list with no visible border at all.
+            self.check_list_borders(screenshot, client)
 
         # Help menu, first item: a click on the first menu of the bar, Right
         # to the help menu (which opens with its first item chosen), Return.
