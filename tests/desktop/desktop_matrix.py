@@ -286,6 +286,41 @@ class X11Run(Run):
         self.check("results list borders", not missing,
                    f"missing: {', '.join(missing)}" if missing else "all four edges drawn")
 
+    def check_text_contrast(self, screenshot, client):
+        """The instructions' text is readable on the window's background (WCAG AA).
+
+        The background is the client area's commonest colour; the text's is
+        the commonest of the colours far from it, the glyphs' solid cores.
+        """
+        x, y, width, height = client
+        rgb = subprocess.run(["convert", str(screenshot), "-crop", f"{width}x{height}+{x}+{y}",
+                              "+repage", "-depth", "8", "rgb:-"], capture_output=True,
+                             timeout=STEP_TIMEOUT, check=True).stdout
+        counts = {}
+        for i in range(0, len(rgb) - 2, 3):
+            colour = rgb[i:i + 3]
+            counts[colour] = counts.get(colour, 0) + 1
+        background = max(counts, key=counts.get)
+        inks = {c: n for c, n in counts.items()
+                if sum(abs(a - b) for a, b in zip(c, background)) > 150}
+        if not inks:
+            self.check("instructions contrast", False, "no text found in the window")
+            return
+        ink = max(inks, key=inks.get)
+
+        def luminance(colour):
+            def linear(channel):
+                c = channel / 255
+                return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+
+            r, g, b = (linear(c) for c in colour)
+            return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+        lighter, darker = sorted((luminance(ink), luminance(background)), reverse=True)
+        ratio = (lighter + 0.05) / (darker + 0.05)
+        self.check("instructions contrast", ratio >= 4.5,
+                   f"text #{ink.hex()} on #{background.hex()}: {ratio:.1f}:1, at least 4.5:1")
+
     def find_window(self, pid, title, timeout=STEP_TIMEOUT):
         def probe():
             found = self.run(["xdotool", "search", "--all", "--onlyvisible", "--pid", str(pid),
@@ -381,8 +416,8 @@ class X11Run(Run):
         time.sleep(0.3)
         self.run(["xdotool", "key", "Right", "Return"], check=True)
         instructions = self.find_window(program.pid, WINDOWS["instructions"]["title"])
-        self.check_window("instructions", instructions)
-        self.screenshot("instructions")
+        instructions_client, _ = self.check_window("instructions", instructions)
+        self.check_text_contrast(self.screenshot("instructions"), instructions_client)
         # Close has the focus when the window opens.
         self.run(["xdotool", "windowactivate", "--sync", instructions, "key", "Return"])
         self.wait_for("instructions window to close",
