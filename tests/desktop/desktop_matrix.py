@@ -95,6 +95,7 @@ class Run:
         self.output = Path(args.output_dir)
         self.output.mkdir(parents=True, exist_ok=True)
         self.processes = []
+        self.keep_open = []
         self.failures = []
         self.temp = Path(tempfile.mkdtemp(prefix=f"kadrelo-{name}-"))
         self.env = self.base_environment()
@@ -160,6 +161,8 @@ class Run:
     def stop_all(self):
         for process in reversed(list(self.processes)):
             self.stop(process)
+        for fd in self.keep_open:
+            os.close(fd)
         shutil.rmtree(self.temp, ignore_errors=True)
 
     def run(self, command, timeout=STEP_TIMEOUT, check=False):
@@ -215,11 +218,20 @@ class X11Run(Run):
         self.start(["Xvfb", "-displayfd", str(writer), "-screen", "0", f"{width}x{height}x24",
                     "-nolisten", "tcp", "-noreset"], self.log("xvfb"), pass_fds=(writer,))
         os.close(writer)
-        ready, _, _ = select.select([reader], [], [], START_TIMEOUT)
-        display = os.read(reader, 64).decode().strip() if ready else ""
-        os.close(reader)
-        if not display:
-            raise TimeoutError("Xvfb did not start")
+        # The read end stays open while the server runs: a server that finds
+        # it closed gives up.
+        self.keep_open.append(reader)
+        said = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        while not said.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([reader], [], [], max(0, deadline - time.monotonic()))
+            chunk = os.read(reader, 64) if ready else b""
+            if not chunk:
+                break
+            said += chunk
+        display = said.decode().strip()
+        if not said.endswith(b"\n") or not display.isdigit():
+            raise TimeoutError(f"Xvfb did not start (it said {said!r})")
         self.env["DISPLAY"] = f":{display}"
         self.start(["openbox"], self.log("openbox"))
 
