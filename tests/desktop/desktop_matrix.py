@@ -358,13 +358,15 @@ class X11Run(Run):
                      client[3] + top + bottom)
             return client, frame
 
-        previous = [None]
+        # Settled: the same for half a second. A program may still move its
+        # window once the window manager has framed it.
+        seen = []
 
         def settled():
-            now = read()
-            same = now is not None and now == previous[0]
-            previous[0] = now
-            return now if same else None
+            seen.append(read())
+            last = seen[-3:]
+            return last[0] if len(last) == 3 and last[0] is not None and \
+                last.count(last[0]) == 3 else None
 
         return self.wait_for("settled geometry", settled, STEP_TIMEOUT, interval=0.25)
 
