@@ -450,9 +450,49 @@ class X11Run(Run):
                    f"WM_TRANSIENT_FOR {transient[0] if transient else 'not set'}, "
                    f"main window {int(main):#x}")
         self.screenshot("training")
+        self.check_left_in_reach(program.pid, main, training)
         self.stop(program)
         self.program_messages()
         self.appearance("xcb")
+
+    def viewable(self, window):
+        return "IsViewable" in self.run(["xwininfo", "-id", window])
+
+    def check_left_in_reach(self, pid, main, training):
+        """Minimising never leaves the player without a window to reach.
+
+        With the main window disabled behind the training window, minimise
+        the main window; bring the training window back as a task bar would
+        and press End training: the main window must be in view again. Then
+        open the training window by the menu, which hides the main window,
+        and minimise the training window: some window must stay in view.
+        """
+        self.run(["xdotool", "windowminimize", "--sync", main])
+        self.run(["xdotool", "windowactivate", "--sync", training])
+        # End training, in the middle of its button.
+        self.click(training, 204, 88)
+        self.wait_for("training window to close",
+                      lambda: self.gone(pid, WINDOWS["training"]["title"]))
+        try:
+            self.wait_for("main window in view", lambda: self.viewable(main), timeout=2)
+        except TimeoutError:
+            pass
+        self.check("main window back after End training", self.viewable(main),
+                   "in view" if self.viewable(main) else "still minimised")
+        self.run(["xdotool", "windowactivate", "--sync", main])
+        time.sleep(0.3)
+
+        # The menu's Training: the first menu, its fifth item.
+        self.click(main, 10, 10)
+        time.sleep(0.5)
+        self.run(["xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return"], check=True)
+        training = self.find_window(pid, WINDOWS["training"]["title"])
+        self.run(["xdotool", "windowminimize", "--sync", training])
+        time.sleep(1)
+        in_view = [kind for kind, window in (("main", main), ("training", training))
+                   if self.viewable(window)]
+        self.check("a window in view after minimising training", bool(in_view),
+                   f"in view: {', '.join(in_view)}" if in_view else "no window of the program")
 
     def check_wm_class(self, window):
         wm_class = re.findall(r'"([^"]*)"', self.run(["xprop", "-id", window, "WM_CLASS"]))
