@@ -468,10 +468,14 @@ class X11Run(Run):
         and minimise the training window: some window must stay in view.
         """
         self.run(["xdotool", "windowminimize", "--sync", main])
+        self.wait_for("main window minimised", lambda: not self.viewable(main))
+        time.sleep(0.3)
         self.run(["xdotool", "windowactivate", "--sync", training])
+        self.wait_for("training window back", lambda: self.viewable(training))
+        time.sleep(0.3)
         # End training, in the middle of its button.
         self.click(training, 204, 88)
-        self.wait_for("training window to close",
+        self.wait_for("training window to close after End training",
                       lambda: self.gone(pid, WINDOWS["training"]["title"]))
         try:
             self.wait_for("main window in view", lambda: self.viewable(main), timeout=2)
