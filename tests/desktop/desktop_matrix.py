@@ -74,12 +74,12 @@ WINDOWS = {
     "instructions": dict(title="^操作方法$", place=(2940, 5625), client=(5535, 3015)),
 }
 
-# How long any one wait may take, in seconds.
 # The results list on the main window, in twips from its layout area's top
 # left corner; the layout area is the bottom of the client, under the menu bar.
 LIST1 = (2280, 1320, 2055, 600)
 MAIN_LAYOUT_HEIGHT = 2670
 
+# How long any one wait may take, in seconds.
 START_TIMEOUT = 20
 STEP_TIMEOUT = 10
 APPEARANCE_TIMEOUT = 120
@@ -141,6 +141,8 @@ class Run:
         kwargs.setdefault("stdout", log)
         kwargs.setdefault("stderr", subprocess.STDOUT)
         process = subprocess.Popen(command, **kwargs)
+        if hasattr(log, "close"):
+            log.close()  # the process has its own copy
         self.processes.append(process)
         return process
 
