@@ -243,6 +243,9 @@ class X11Run(Run):
             return tuple(int(v) for v in re.findall(r"\d+", value)[:4]) or None
 
         self.workarea = self.wait_for("window manager's work area", workarea, START_TIMEOUT)
+        # A moment for the window manager to enter its event loop, as on a
+        # desktop that has been running for a while.
+        time.sleep(0.3)
 
     def screenshot(self, scene):
         path = self.output / f"{self.name}-{scene}.png"
