@@ -478,10 +478,14 @@ class X11Run(Run):
         self.run(["xdotool", "windowactivate", "--sync", training])
         self.wait_for("training window back", lambda: self.viewable(training))
         time.sleep(0.3)
-        # End training, in the middle of its button.
+        # End training, in the middle of its button; off screen, it cannot be pressed.
         self.click(training, 204, 88)
-        self.wait_for("training window to close after End training",
-                      lambda: self.gone(pid, WINDOWS["training"]["title"]))
+        try:
+            self.wait_for("training window to close",
+                          lambda: self.gone(pid, WINDOWS["training"]["title"]))
+        except TimeoutError as error:
+            self.check("End training pressed", False, str(error))
+            return
         try:
             self.wait_for("main window in view", lambda: self.viewable(main), timeout=2)
         except TimeoutError:
