@@ -74,6 +74,14 @@ WINDOWS = {
     "instructions": dict(title="^操作方法$", place=(2940, 5625), client=(5535, 3015)),
 }
 
+# The notices' titles: the About box, and the training round's judgements.
+ABOUT_TITLE = "^バージョン情報$"
+JUDGEMENT_TITLES = "^(おめでとうございます|ざんねんでした)$"
+# The window manager's title font (openbox's default) and how much of a title
+# bar the window's icon and its three buttons take, in title-bar heights.
+TITLE_FONT = "sans bold 8"
+TITLE_BAR_ELEMENTS = 4
+
 # The results list on the main window, in twips from its layout area's top
 # left corner; the layout area is the bottom of the client, under the menu bar.
 LIST1 = (2280, 1320, 2055, 600)
@@ -442,6 +450,12 @@ class X11Run(Run):
         self.wait_for("instructions window to close",
                       lambda: self.gone(program.pid, WINDOWS["instructions"]["title"]))
 
+        # Help menu, second item: the About box.
+        self.click(main, 10, 10)
+        time.sleep(0.3)
+        self.run(["xdotool", "key", "Right", "Down", "Return"], check=True)
+        self.check_notice(program.pid, self.find_window(program.pid, ABOUT_TITLE), "about")
+
         # The Training button, reckoned from the bottom of the client area,
         # where the layout's area ends whatever height the menu bar has.
         scale = self.condition.scale
@@ -455,10 +469,55 @@ class X11Run(Run):
                    f"WM_TRANSIENT_FOR {transient[0] if transient else 'not set'}, "
                    f"main window {int(main):#x}")
         self.screenshot("training")
+        self.play_training_round(program.pid, training)
         self.check_left_in_reach(program.pid, main, training)
         self.stop(program)
         self.program_messages()
         self.appearance("xcb")
+
+    def play_training_round(self, pid, training):
+        """Start, three seconds, Stop on the training window, until a judgement shows.
+
+        A stop at 2.9, 3.0 or 3.1 seconds brings a notice; a busy machine may
+        miss that window, so a few rounds are tried.
+        """
+        for _ in range(5):
+            self.click(training, 68, 14)  # Start
+            time.sleep(3.0)
+            self.click(training, 68, 52)  # Stop
+            try:
+                notice = self.find_window(pid, JUDGEMENT_TITLES, timeout=1.5)
+            except TimeoutError:
+                self.click(training, 68, 84)  # Reset
+                time.sleep(0.3)
+                continue
+            self.check_notice(pid, notice, "judgement")
+            return
+        self.note("no judgement shown in five rounds: its title bar is unchecked")
+
+    def title_width(self, title):
+        """The title's width in the window manager's title font, in pixels."""
+        return int(self.run([sys.executable, __file__, "--title-width", title]).strip())
+
+    def check_notice(self, pid, notice, scene):
+        """A notice leaves room for its whole title in the title bar; OK dismisses it."""
+        title = self.run(["xdotool", "getwindowname", notice]).strip()
+        client, frame = self.geometry(notice)
+        bar = client[1] - frame[1]
+        needed = self.title_width(title) + TITLE_BAR_ELEMENTS * bar
+        self.note(f"notice {title!r}: frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]}")
+        self.check(f"{scene} notice title fits", frame[2] >= needed,
+                   f"frame {frame[2]} px wide, {needed} px needed for the title and a "
+                   f"{bar} px high bar's icon and buttons")
+        self.check(f"{scene} notice on screen",
+                   frame[0] >= self.workarea[0] and frame[1] >= self.workarea[1] and
+                   frame[0] + frame[2] <= self.workarea[0] + self.workarea[2] and
+                   frame[1] + frame[3] <= self.workarea[1] + self.workarea[3],
+                   f"frame {frame[0]},{frame[1]} to {frame[0] + frame[2]},{frame[1] + frame[3]}")
+        self.screenshot(scene)
+        # OK has the focus.
+        self.run(["xdotool", "windowactivate", "--sync", notice, "key", "Return"])
+        self.wait_for(f"{scene} notice to close", lambda: self.gone(pid, f"^{re.escape(title)}$"))
 
     def viewable(self, window):
         return "IsViewable" in self.run(["xwininfo", "-id", window])
@@ -591,6 +650,33 @@ class WaylandRun(Run):
         self.appearance("wayland")
 
 
+def title_width(title):
+    """Measures a title as the window manager lays it out, with Pango."""
+    import ctypes  # pylint: disable=import-outside-toplevel
+
+    cairo = ctypes.CDLL("libcairo.so.2")
+    pango = ctypes.CDLL("libpango-1.0.so.0")
+    pangocairo = ctypes.CDLL("libpangocairo-1.0.so.0")
+    pointer, integer = ctypes.c_void_p, ctypes.c_int
+    for function, arguments in ((cairo.cairo_image_surface_create, [integer, integer, integer]),
+                                (cairo.cairo_create, [pointer]),
+                                (pangocairo.pango_cairo_create_layout, [pointer]),
+                                (pango.pango_font_description_from_string, [ctypes.c_char_p])):
+        function.restype, function.argtypes = pointer, arguments
+    pango.pango_layout_set_font_description.argtypes = [pointer, pointer]
+    pango.pango_layout_set_text.argtypes = [pointer, ctypes.c_char_p, integer]
+    pango.pango_layout_get_pixel_size.argtypes = [pointer, ctypes.POINTER(integer),
+                                                  ctypes.POINTER(integer)]
+    layout = pangocairo.pango_cairo_create_layout(
+        cairo.cairo_create(cairo.cairo_image_surface_create(0, 1, 1)))
+    pango.pango_layout_set_font_description(
+        layout, pango.pango_font_description_from_string(TITLE_FONT.encode()))
+    pango.pango_layout_set_text(layout, title.encode(), -1)
+    width, height = integer(), integer()
+    pango.pango_layout_get_pixel_size(layout, ctypes.byref(width), ctypes.byref(height))
+    return width.value
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("condition", nargs="?", choices=sorted(CONDITIONS))
@@ -599,7 +685,11 @@ def main():
     parser.add_argument("--desktop-entry")
     parser.add_argument("--output-dir")
     parser.add_argument("--appearance-test", default="")
+    parser.add_argument("--title-width", metavar="TITLE", help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.title_width is not None:
+        print(title_width(args.title_width))
+        return 0
     if args.list:
         print(";".join(CONDITIONS))
         return 0
