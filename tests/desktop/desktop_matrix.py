@@ -206,8 +206,11 @@ class Run:
                 code = result.returncode
             except subprocess.TimeoutExpired:
                 code = "timeout"
-        failed = [line.strip() for line in open(self.output / "appearance.log", encoding="utf-8")
-                  if line.startswith("FAIL!")]
+        lines = (self.output / "appearance.log").read_text(encoding="utf-8",
+                                                           errors="replace").splitlines()
+        failed = [line.strip() for line in lines if line.startswith("FAIL!")]
+        if code != 0 and not failed:
+            failed = lines[-15:]  # a crash: what it said last
         self.check("appearance", code == 0,
                    f"tst_appearance exit {code}" + "".join(f"\n       {line}" for line in failed))
 
@@ -404,9 +407,12 @@ class X11Run(Run):
                    f"frame {frame[0]},{frame[1]} to {frame[0] + frame[2]},{frame[1] + frame[3]} "
                    f"in the available area {area_x},{area_y} to "
                    f"{area_x + area_width},{area_y + area_height}")
-        # One pixel of leeway: fractional scales round either way.
+        # The toolkit places windows on whole logical pixels and the window
+        # manager's frame is whole device pixels wide, so at a scale s a frame
+        # can land only within s device pixels (one at scale 1) of its place.
+        leeway = max(1, scale)
         self.check(f"{kind} at its place",
-                   abs(frame[0] - expected[0]) <= 1 and abs(frame[1] - expected[1]) <= 1,
+                   abs(frame[0] - expected[0]) <= leeway and abs(frame[1] - expected[1]) <= leeway,
                    f"frame at {frame[0]},{frame[1]}, expected {expected[0]:g},{expected[1]:g} "
                    f"(place {place[0]:g},{place[1]:g})")
         size = [None if twips is None else twips / TWIPS_PER_PIXEL * scale
