@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Presses a control of a running program through the accessibility bus.
 
-    atspi_press.py [--timeout S] APPLICATION ROLE NAME [--then-window TITLE]
+    atspi_press.py [--timeout S] [--find-only] APPLICATION ROLE NAME [--then-window TITLE]
 
 Finds the application by name on the session's accessibility bus, the first
 control with the role and name in it (e.g. "menu item" "操作方法"), and runs
 its first action, as a screen reader would. With --then-window it waits for
-a window with that title to appear. Exits 0 when done, 1 with one line on
-standard error otherwise.
+a window with that title to appear; with --find-only it presses nothing.
+Exits 0 when done, 1 with one line on standard error otherwise.
 
 This is how the desktop tests drive the program on Wayland, where no client
 can send input to another. Debian's python3-pyatspi lives with the system's
@@ -69,11 +69,15 @@ def main():
     parser.add_argument("role")
     parser.add_argument("name")
     parser.add_argument("--then-window")
+    parser.add_argument("--find-only", action="store_true",
+                        help="only wait for the control to be there")
     args = parser.parse_args()
 
     control = wait(f"{args.role} {args.name!r} in {args.application}",
                    lambda: find(application(args.application), args.role, args.name),
                    args.timeout)
+    if args.find_only:
+        return
     action = control.queryAction()
     if action.nActions < 1:
         sys.exit(f"atspi_press: {args.role} {args.name!r} has no action")

@@ -629,6 +629,14 @@ class WaylandRun(Run):
         self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.env["QT_QPA_PLATFORM"] = "wayland"
         program = self.start([self.args.program], self.log("kadrelo"))
+        found = subprocess.run(
+            [str(HERE / "atspi_press.py"), "--timeout", str(START_TIMEOUT), "--find-only",
+             "Kadrelo", "menu item", "操作方法"], env=self.env, capture_output=True, text=True,
+            timeout=START_TIMEOUT * 2, check=False)
+        if found.returncode != 0:
+            raise RuntimeError(found.stderr.strip())
+        # Only what the loading of the instructions window plays counts.
+        before = len(events)
         # No Wayland client may send input to another, so the help menu's
         # first item is chosen through the accessibility interface, as a
         # screen reader would: its press action runs the same Click.
@@ -637,10 +645,11 @@ class WaylandRun(Run):
              "menu item", "操作方法", "--then-window", "操作方法"],
             env=self.env, capture_output=True, text=True, timeout=START_TIMEOUT * 3, check=False)
         self.check("instructions opened", driver.returncode == 0,
-                   driver.stdout.strip() + driver.stderr.strip())
+                   "; ".join(filter(None, (driver.stdout.strip(), driver.stderr.strip()))))
         try:
             new = self.wait_for("new playback stream",
-                                lambda: [e for e in events if "'new'" in e and "sink-input" in e],
+                                lambda: [e for e in events[before:]
+                                         if "'new'" in e and "sink-input" in e],
                                 timeout=5)
         except TimeoutError:
             new = []
