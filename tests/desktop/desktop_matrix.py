@@ -102,6 +102,8 @@ class Run:
         self.args = args
         self.output = Path(args.output_dir)
         self.output.mkdir(parents=True, exist_ok=True)
+        for stale in (*self.output.glob("*.png"), *self.output.glob("*.log")):
+            stale.unlink()  # from an earlier run
         self.processes = []
         self.keep_open = []
         self.failures = []
