@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace kadrelo::ui {
 
@@ -24,11 +27,134 @@ QSize clientSize(int widthTwips, int heightTwips)
     return {pixels(widthTwips), pixels(heightTwips)};
 }
 
+QPoint keptOnScreen(const QRect& frame, const QRect& area)
+{
+    // Along each axis: no further than the last start that still fits, and, for
+    // a frame longer than the area, never before the area's start.
+    const auto along = [](int start, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(start, areaStart + areaLength - length));
+    };
+    return {along(frame.x(), frame.width(), area.x(), area.width()),
+            along(frame.y(), frame.height(), area.y(), area.height())};
+}
+
+namespace {
+
+// The frame margins that a window manager gives the program's windows, as far
+// as a window already framed shows them; none before the first is mapped.
+QMargins knownFrameMargins(const QWidget* except)
+{
+    QMargins largest;
+    const auto windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        if (window == except || !window->isVisible()) {
+            continue;
+        }
+        const QRect frame = window->frameGeometry();
+        const QRect client = window->geometry();
+        largest.setLeft(std::max(largest.left(), client.left() - frame.left()));
+        largest.setTop(std::max(largest.top(), client.top() - frame.top()));
+        largest.setRight(std::max(largest.right(), frame.right() - client.right()));
+        largest.setBottom(std::max(largest.bottom(), frame.bottom() - client.bottom()));
+    }
+    return largest;
+}
+
+// Puts a window's frame at its place when it is first shown, and puts it right
+// once the window manager has framed it: on X11 the frame's size is known only
+// after the window is mapped, and window managers differ in whether a position
+// asked for is the frame's or the client area's, so the frame is checked after
+// each move and nudged by what it is still off. Showing the window again after
+// a hide leaves it where the player last saw it.
+class WindowPlacer final : public QObject
+{
+public:
+    WindowPlacer(QWidget* window, QPoint place) : QObject(window), window_(window), place_(place)
+    {
+        window->installEventFilter(this);
+        window->move(place);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::Show && stage_ == Stage::Unshown) {
+            placeBeforeMapping();
+        } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
+                   stage_ == Stage::Unmapped && window_->windowHandle()->isExposed()) {
+            stage_ = Stage::Settling;
+            settle();
+        } else if (watched == window_ && event->type() == QEvent::Move &&
+                   stage_ == Stage::Settling) {
+            settle();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    enum class Stage { Unshown, Unmapped, Settling, Settled };
+    static constexpr int maximumMoves = 3;
+
+    [[nodiscard]] QPoint wanted(const QSize& frameSize) const
+    {
+        const QScreen* screen = window_->screen();
+        if (screen == nullptr) {
+            return place_;
+        }
+        return keptOnScreen({screen->geometry().topLeft() + place_, frameSize},
+                            screen->availableGeometry());
+    }
+
+    // The window has its size now but is not yet mapped: a frame that would
+    // not fit goes where it will fit, as far as its margins can be told yet.
+    void placeBeforeMapping()
+    {
+        QWindow* handle = window_->windowHandle();
+        if (handle == nullptr) {
+            stage_ = Stage::Settled;
+            return;
+        }
+        stage_ = Stage::Unmapped;
+        handle->installEventFilter(this);
+        const QMargins margins = knownFrameMargins(window_);
+        const QPoint frameAt = wanted(window_->size().grownBy(margins));
+        if (frameAt != place_) {
+            window_->move(frameAt + QPoint{margins.left(), margins.top()});
+        }
+    }
+
+    void settle()
+    {
+        const QRect frame = window_->frameGeometry();
+        const QPoint off = wanted(frame.size()) - frame.topLeft();
+        if (off.isNull() || moves_ == maximumMoves) {
+            stage_ = Stage::Settled;
+            return;
+        }
+        asked_ = (moves_ == 0 ? window_->pos() : asked_) + off;
+        ++moves_;
+        window_->move(asked_);
+    }
+
+    QWidget* window_;
+    QPoint place_;
+    Stage stage_ = Stage::Unshown;
+    QPoint asked_;
+    int moves_ = 0;
+};
+
+// A Wayland client cannot place its windows: the compositor does.
+bool windowsCanBePlaced()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace
+
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
 {
-    const QScreen* screen = window->screen();
-    const QPoint origin = screen != nullptr ? screen->geometry().topLeft() : QPoint{};
-    window->move(origin + QPoint{pixels(leftTwips), pixels(topTwips)});
+    if (windowsCanBePlaced()) {
+        new WindowPlacer(window, {pixels(leftTwips), pixels(topTwips)});
+    }
 }
 
 void fixClientSize(QWidget* window, int widthTwips, int heightTwips)
