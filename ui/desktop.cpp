@@ -4,7 +4,14 @@
 #include "widgetlayer.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace kadrelo::ui {
 
@@ -23,6 +30,36 @@ QMessageBox::Icon icon(NoticeStyle style)
 
 } // namespace
 
+int titleBarWidth(const QString& title, const QStyle* style)
+{
+    // Window managers draw titles in a bold face of their own; the toolkit's
+    // title font, in bold, is the best guess of its width.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    // A typical bar: the window icon and three buttons, each about as wide as
+    // the bar is high, and some space at either end.
+    const int barHeight =
+        std::max(metrics.height() + 8, style->pixelMetric(QStyle::PM_TitleBarHeight));
+    return metrics.horizontalAdvance(title) + 5 * barHeight;
+}
+
+namespace {
+
+// A box is only as wide as its prompt needs, which leaves a short prompt's
+// title cut in the title bar. A spacer below everything holds it wider.
+void makeRoomForTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle(), box.style()), 0),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 void QtDesktop::show(const Notice& notice)
 {
     QMessageBox box(icon(notice.style), text(notice.title), text(notice.prompt), QMessageBox::Ok,
@@ -30,6 +67,7 @@ void QtDesktop::show(const Notice& notice)
     box.setObjectName("notice");
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    makeRoomForTitle(box);
     box.exec();
 }
 

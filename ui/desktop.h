@@ -4,6 +4,9 @@
 
 #include "notice.h"
 
+class QString;
+class QStyle;
+
 namespace kadrelo::ui {
 
 class Desktop : public Notifier
@@ -24,5 +27,9 @@ public:
     void beep() override;
     void quit() override;
 };
+
+// The width a title bar needs to show a title whole, beside the window icon and
+// the three buttons most window managers put there.
+[[nodiscard]] int titleBarWidth(const QString& title, const QStyle* style);
 
 } // namespace kadrelo::ui
