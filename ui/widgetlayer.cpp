@@ -7,13 +7,16 @@
 #include <QFont>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace kadrelo::ui {
 
@@ -142,6 +145,44 @@ private:
     int moves_ = 0;
 };
 
+// Brings a secondary window back from a minimise that did not take the main
+// window with it. The main window's own change of state may come a moment
+// after, so the check waits for it.
+class SecondaryWindowGuard final : public QObject
+{
+public:
+    SecondaryWindowGuard(QWidget* window, QWidget* mainWindow)
+        : QObject(window), window_(window), main_(mainWindow)
+    {
+        window->installEventFilter(this);
+        check_.setSingleShot(true);
+        check_.setInterval(std::chrono::milliseconds(250));
+        connect(&check_, &QTimer::timeout, this, &SecondaryWindowGuard::restoreIfAlone);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == window_ && event->type() == QEvent::WindowStateChange &&
+            window_->isMinimized()) {
+            check_.start();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void restoreIfAlone()
+    {
+        const bool mainMinimised = main_ != nullptr && main_->isVisible() && main_->isMinimized();
+        if (window_->isVisible() && window_->isMinimized() && !mainMinimised) {
+            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+        }
+    }
+
+    QWidget* window_;
+    QPointer<QWidget> main_;
+    QTimer check_;
+};
+
 // A Wayland client cannot place its windows: the compositor does.
 bool windowsCanBePlaced()
 {
@@ -149,6 +190,15 @@ bool windowsCanBePlaced()
 }
 
 } // namespace
+
+void keepWithMainWindow(QWidget* window, QWidget* mainWindow)
+{
+    if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr) {
+        window->winId();
+        window->windowHandle()->setTransientParent(mainWindow->windowHandle());
+    }
+    new SecondaryWindowGuard(window, mainWindow);
+}
 
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
 {
