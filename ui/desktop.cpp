@@ -31,8 +31,8 @@ QMessageBox::Icon icon(NoticeStyle style)
     return QMessageBox::NoIcon;
 }
 
-} // namespace
-
+// The width a title bar needs to show a title whole, beside the window icon
+// and the three buttons most window managers put there.
 int titleBarWidth(const QString& title, const QStyle* style)
 {
     // Window managers draw titles in a bold face of their own; the toolkit's
@@ -46,8 +46,6 @@ int titleBarWidth(const QString& title, const QStyle* style)
         std::max(metrics.height() + 8, style->pixelMetric(QStyle::PM_TitleBarHeight));
     return metrics.horizontalAdvance(title) + 5 * barHeight;
 }
-
-namespace {
 
 // A box is only as wide as its prompt needs, which leaves a short prompt's
 // title cut in the title bar. A spacer below everything holds it wider.

@@ -6,9 +6,6 @@
 
 #include <memory>
 
-class QString;
-class QStyle;
-
 namespace kadrelo::ui {
 
 class Desktop : public Notifier
@@ -40,9 +37,5 @@ private:
     struct SoundServer;
     std::unique_ptr<SoundServer> sound_;
 };
-
-// The width a title bar needs to show a title whole, beside the window icon and
-// the three buttons most window managers put there.
-[[nodiscard]] int titleBarWidth(const QString& title, const QStyle* style);
 
 } // namespace kadrelo::ui
