@@ -75,7 +75,7 @@ public:
     WindowPlacer(QWidget* window, QPoint place) : QObject(window), window_(window), place_(place)
     {
         window->installEventFilter(this);
-        window->move(place);
+        window->move(placeOnItsScreen());
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -97,14 +97,20 @@ private:
     enum class Stage { Unshown, Unmapped, Settling, Settled };
     static constexpr int maximumMoves = 3;
 
+    // The place, measured from the top left of the window's screen.
+    [[nodiscard]] QPoint placeOnItsScreen() const
+    {
+        const QScreen* screen = window_->screen();
+        return screen != nullptr ? screen->geometry().topLeft() + place_ : place_;
+    }
+
+    // Where a frame of this size goes.
     [[nodiscard]] QPoint wanted(const QSize& frameSize) const
     {
         const QScreen* screen = window_->screen();
-        if (screen == nullptr) {
-            return place_;
-        }
-        return keptOnScreen({screen->geometry().topLeft() + place_, frameSize},
-                            screen->availableGeometry());
+        const QRect frame(placeOnItsScreen(), frameSize);
+        return screen != nullptr ? keptOnScreen(frame, screen->availableGeometry())
+                                 : frame.topLeft();
     }
 
     // The window has its size now but is not yet mapped: a frame that would
@@ -120,7 +126,7 @@ private:
         handle->installEventFilter(this);
         const QMargins margins = knownFrameMargins(window_);
         const QPoint frameAt = wanted(window_->size().grownBy(margins));
-        if (frameAt != place_) {
+        if (frameAt != placeOnItsScreen()) {
             window_->move(frameAt + QPoint{margins.left(), margins.top()});
         }
     }

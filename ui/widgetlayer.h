@@ -46,12 +46,12 @@ struct Twips
 // wholly within the screen's available area. Its size stays as it is.
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips);
 
-// Makes a window a secondary window of the main window: transient for it (on
-// X11 Qt says so only for windows of the dialog type), so
+// Makes a window a secondary window of the main window: transient for it, so
 // that window managers keep it above the main window and minimise the two
-// together (a child widget would be disabled along with the main window). A
-// window manager that minimises it on its own anyway, or while the main window
-// is hidden, would leave it out of reach: it comes back.
+// together (a child widget would be disabled along with the main window). On
+// X11 Qt passes the tie on only for windows of the dialog type. A window
+// manager that minimises it on its own anyway, or while the main window is
+// hidden, would leave it out of reach: it comes back.
 void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
 
 // Where a frame goes when it is moved the least that puts it wholly inside an
