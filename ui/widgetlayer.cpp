@@ -96,6 +96,7 @@ public:
 private:
     enum class Stage { Unshown, Unmapped, Settling, Settled };
     static constexpr int maximumMoves = 3;
+    static constexpr int maximumUnframedLooks = 10;
 
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
@@ -133,12 +134,34 @@ private:
 
     void settle()
     {
+        if (stage_ != Stage::Settling) {
+            return;
+        }
         const QRect frame = window_->frameGeometry();
+        // Mapped, but the window manager may not have framed it yet; a window
+        // manager that draws no frames at all is waited for only a moment.
+        if (frame == window_->geometry() && unframedLooks_ < maximumUnframedLooks) {
+            ++unframedLooks_;
+            QTimer::singleShot(std::chrono::milliseconds(100), this, &WindowPlacer::settle);
+            return;
+        }
         const QPoint off = wanted(frame.size()) - frame.topLeft();
-        if (off.isNull() || moves_ == maximumMoves) {
+        if (moves_ == maximumMoves) {
             stage_ = Stage::Settled;
             return;
         }
+        if (off.isNull()) {
+            // The frame's margins as first read can be half known; a second
+            // look a moment later confirms them.
+            if (!confirming_) {
+                confirming_ = true;
+                QTimer::singleShot(std::chrono::milliseconds(250), this, &WindowPlacer::settle);
+            } else {
+                stage_ = Stage::Settled;
+            }
+            return;
+        }
+        confirming_ = false;
         asked_ = (moves_ == 0 ? window_->pos() : asked_) + off;
         ++moves_;
         window_->move(asked_);
@@ -149,6 +172,8 @@ private:
     Stage stage_ = Stage::Unshown;
     QPoint asked_;
     int moves_ = 0;
+    int unframedLooks_ = 0;
+    bool confirming_ = false;
 };
 
 // Brings a secondary window back from a minimise that did not take the main
