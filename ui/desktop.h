@@ -4,6 +4,8 @@
 
 #include "notice.h"
 
+#include <memory>
+
 namespace kadrelo::ui {
 
 class Desktop : public Notifier
@@ -15,14 +17,25 @@ public:
     virtual void quit() = 0;
 };
 
-// The real thing: message boxes modal to the whole program, QApplication's
-// beep, and QCoreApplication's exit.
+// The real thing: message boxes modal to the whole program, the desktop's
+// bell, and QCoreApplication's exit.
 class QtDesktop final : public Desktop
 {
 public:
+    QtDesktop();
+    ~QtDesktop() override;
+    QtDesktop(const QtDesktop&) = delete;
+    QtDesktop& operator=(const QtDesktop&) = delete;
+
     void show(const Notice& notice) override;
+    // On X11 the X bell, which the desktop turns into its own sound. Wayland
+    // has no bell, so there the sound theme's bell goes to the sound server.
     void beep() override;
     void quit() override;
+
+private:
+    struct SoundServer;
+    std::unique_ptr<SoundServer> sound_;
 };
 
 } // namespace kadrelo::ui

@@ -27,6 +27,8 @@ void Form::load()
 void Form::show()
 {
     load();
+    // Brought to the front also means back from the task bar.
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->activateWindow();

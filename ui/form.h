@@ -21,7 +21,8 @@ public:
 
     // Creates the window and its controls from the layout, then runs Load.
     void load();
-    // Modeless; loads first if needed. A window already shown only comes to the front.
+    // Modeless; loads first if needed. A window already shown only comes to the
+    // front, restored if it was minimised.
     void show();
     // Invisible but still loaded.
     void hide();

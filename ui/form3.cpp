@@ -31,7 +31,7 @@ Form3::~Form3() = default;
 QWidget* Form3::createWindow()
 {
     // No minimise or maximise button and no control box: End training is the way out.
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName("Form3");
     window->setWindowTitle(QString::fromUtf8("トレーニング"));
     fixClientSize(window, 4695, 1545);
@@ -66,6 +66,7 @@ QWidget* Form3::createWindow()
     connect(c.timer1, &IntervalTimer::timer, this, &Form3::timer1Timer);
 
     placeOnScreen(window, 3390, 5370);
+    keepWithMainWindow(window, program_.form1().window());
     return window;
 }
 

@@ -39,8 +39,23 @@ struct Twips
 [[nodiscard]] QRect pixels(const Twips& twips);
 [[nodiscard]] QSize clientSize(int widthTwips, int heightTwips);
 
-// Puts a window's frame at a place measured from the top left of its screen.
+// Puts a window's outer frame at a place measured from the top left of its
+// screen when the window is first shown, moved the least that keeps the frame
+// wholly within the screen's available area. Its size stays as it is.
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips);
+
+// Makes a window a secondary window of the main window: transient for it, so
+// that window managers keep it above the main window and minimise the two
+// together (a child widget would be disabled along with the main window). On
+// X11 Qt passes the tie on only for windows of the dialog type. A window
+// manager that minimises it on its own anyway, or while the main window is
+// hidden, would leave it out of reach: it comes back.
+void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
+
+// Where a frame goes when it is moved the least that puts it wholly inside an
+// area; a frame larger than the area keeps its top left corner, and with it the
+// title bar, inside.
+[[nodiscard]] QPoint keptOnScreen(const QRect& frame, const QRect& area);
 
 // Fixes a top-level widget's client size so that the user cannot resize it.
 void fixClientSize(QWidget* window, int widthTwips, int heightTwips);

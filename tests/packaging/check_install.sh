@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a desktop needs:
-# the program, a valid desktop entry and AppStream metainfo, and every icon size.
+# the program, a valid desktop entry and AppStream metainfo, and every icon size,
+# and that the entry's StartupWMClass is the class the program's windows carry:
+# the application name the program sets, which Qt puts in WM_CLASS.
 #   check_install.sh BUILD_DIR APP_ID
 set -euo pipefail
 build_dir="$1" app_id="$2"
@@ -16,5 +18,10 @@ for size in 32 64 128 256; do
     file "$icon" | grep -q "PNG image data, $size x $size," ||
         { echo "missing or wrong icon: $icon" >&2; exit 1; }
 done
-grep -qx "Icon=$app_id" "$prefix/share/applications/$app_id.desktop"
+entry="$prefix/share/applications/$app_id.desktop"
+grep -qx "Icon=$app_id" "$entry"
+wm_class="$(sed -n 's/.*productName = "\(.*\)";/\1/p' "$build_dir/ui/version.h")"
+[[ -n "$wm_class" ]] || { echo "no application name in $build_dir/ui/version.h" >&2; exit 1; }
+grep -qx "StartupWMClass=$wm_class" "$entry" ||
+    { echo "StartupWMClass is not the windows' class $wm_class: $entry" >&2; exit 1; }
 echo "install layout OK"

@@ -32,11 +32,15 @@ QString focusIn(const ui::Form& form)
     return focused != nullptr ? focused->objectName() : QString();
 }
 
+// Active, and the window that key events go to: a secondary window may be
+// the active widget a moment before the platform hands it the keyboard.
 bool activate(const ui::Form& form)
 {
     QWidget* window = form.window();
     window->activateWindow();
-    return QTest::qWaitForWindowActive(window);
+    return QTest::qWaitForWindowActive(window) && QTest::qWaitFor([window] {
+               return QGuiApplication::focusWindow() == window->windowHandle();
+           });
 }
 
 // A key pressed and released on a window, or only pressed, with or without the

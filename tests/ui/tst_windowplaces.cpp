@@ -1,0 +1,321 @@
+// Where the windows go and how they hang together: each window's outer frame
+// at its place, moved the least that keeps it on a small screen; the training
+// window tied to the main window; notices wide enough for their titles. Runs on
+// an offscreen screen of 640 x 480 whose windows have frames, so that a frame
+// and a client area at the same place can be told apart.
+#include "about.h"
+#include "judgement.h"
+#include "program.h"
+#include "testsupport.h"
+#include "widgetlayer.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+
+using namespace kadrelo;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+
+namespace {
+
+constexpr QSize screenSize{640, 480};
+// The offscreen platform's frame, when asked for: two pixels on every side.
+constexpr int frameMargin = 2;
+
+// Everything a box shows while it is up, read just before its OK is pressed.
+struct ShownBox
+{
+    bool seen = false;
+    int width = 0;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttonCount = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Shows the notice with the real desktop and returns what its box looked like.
+ShownBox showNotice(ui::Desktop& desktop, const Notice& notice)
+{
+    ShownBox shown;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        poll.stop();
+        shown = {true,
+                 box->width(),
+                 box->windowTitle(),
+                 box->text(),
+                 box->icon(),
+                 int(box->buttons().size()),
+                 box->windowModality()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start(10);
+    desktop.show(notice);
+    return shown;
+}
+
+} // namespace
+
+class TestWindowPlaces : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::quietOffscreenPlatform();
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), screenSize);
+    }
+
+    void init() { QVERIFY(running.start()); }
+    void cleanup() { running.finish(); }
+
+    void keptOnScreen_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<QPoint>("expected");
+        const QRect small(0, 0, 1024, 768);
+        const QRect large(0, 0, 1920, 1080);
+        QTest::newRow("fits: stays") << QRect(200, 125, 342, 217) << small << QPoint(200, 125);
+        QTest::newRow("touching the edges: stays")
+            << QRect(682, 551, 342, 217) << small << QPoint(682, 551);
+        // The instructions window at scale 1.5 on 1024 x 768 and at 2 on 1920 x 1080.
+        QTest::newRow("off the bottom: up")
+            << QRect(294, 563, 556, 323) << small << QPoint(294, 445);
+        QTest::newRow("off the bottom, large screen")
+            << QRect(392, 750, 740, 423) << large << QPoint(392, 657);
+        QTest::newRow("off the right: left")
+            << QRect(402, 290, 682, 413) << small << QPoint(342, 290);
+        QTest::newRow("off two sides: up and left")
+            << QRect(392, 750, 740, 423) << small << QPoint(284, 345);
+        QTest::newRow("above and left of the area: in")
+            << QRect(-40, -10, 300, 200) << small << QPoint(0, 0);
+        QTest::newRow("taller than the area: top at the area's top")
+            << QRect(100, 300, 300, 900) << small << QPoint(100, 0);
+        QTest::newRow("wider and taller: top left at the area's")
+            << QRect(50, 60, 1200, 900) << small << QPoint(0, 0);
+        // A panel above the available area, and a second screen to the right.
+        QTest::newRow("below a panel")
+            << QRect(300, 10, 300, 200) << QRect(0, 32, 1024, 736) << QPoint(300, 32);
+        QTest::newRow("second screen")
+            << QRect(3500, 900, 400, 300) << QRect(1920, 0, 1920, 1080) << QPoint(3440, 780);
+    }
+
+    // The least move that puts the frame wholly inside the area.
+    void keptOnScreen()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, area);
+        QFETCH(QPoint, expected);
+        QCOMPARE(ui::keptOnScreen(frame, area), expected);
+        if (frame.width() <= area.width() && frame.height() <= area.height()) {
+            QVERIFY(area.contains(QRect(expected, frame.size())));
+        }
+    }
+
+    void framesAtTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("frameAt");
+        QTest::newRow("main window") << "start"
+                                     << "Form1" << QPoint(201, 145);
+        QTest::newRow("training, by the button") << "Command5"
+                                                 << "Form3" << QPoint(226, 358);
+        QTest::newRow("training, by the menu") << "practice"
+                                               << "Form3" << QPoint(226, 358);
+        // 196, 375 would put its bottom edge 100 pixels below this screen.
+        QTest::newRow("instructions, moved up")
+            << "use"
+            << "Form2" << QPoint(196, 480 - (201 + 2 * frameMargin));
+    }
+
+    // The place is where the outer frame starts, not the client area; a frame
+    // that would not fit the screen is moved the least, its size unchanged.
+    void framesAtTheirPlaces()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, window);
+        QFETCH(QPoint, frameAt);
+        ui::Program& program = *running.program;
+        if (opening == QLatin1String("Command5")) {
+            QVERIFY(click(program.form1(), "Command5"));
+        } else if (opening != QLatin1String("start")) {
+            QVERIFY(choose(program.form1(), opening.toLatin1().constData()));
+        }
+        QWidget* shown = nullptr;
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* candidate : windows) {
+            if (candidate->objectName() == window) {
+                shown = candidate;
+            }
+        }
+        QVERIFY(shown != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        const QSize clientSize = shown->size();
+        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        QCOMPARE(shown->size(), clientSize);
+        QVERIFY(shown->frameGeometry() != shown->geometry());
+        QVERIFY(
+            QGuiApplication::primaryScreen()->availableGeometry().contains(shown->frameGeometry()));
+    }
+
+    void trainingWindowBelongsToTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("button") << "Command5";
+        QTest::newRow("menu") << "practice";
+    }
+
+    // Transient for the main window, yet a window of its own: the disabled or
+    // hidden main window takes neither its input nor its visibility.
+    void trainingWindowBelongsToTheMainWindow()
+    {
+        QFETCH(QString, opening);
+        ui::Program& program = *running.program;
+        if (opening == QLatin1String("Command5")) {
+            QVERIFY(click(program.form1(), "Command5"));
+        } else {
+            QVERIFY(choose(program.form1(), "practice"));
+        }
+        QWidget* training = program.form3().window();
+        QVERIFY(training != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(training));
+        QCOMPARE(training->parentWidget(), nullptr);
+        QVERIFY(training->windowHandle() != nullptr);
+        QCOMPARE(training->windowHandle()->transientParent(),
+                 program.form1().window()->windowHandle());
+        QVERIFY(training->isEnabled());
+        QVERIFY(test::button(program.form3(), "Command1")->isEnabled());
+    }
+
+    void trainingWindowIsNotMinimisedAlone_data() { trainingWindowBelongsToTheMainWindow_data(); }
+
+    // A window manager that minimises the training window but not the main
+    // window (or while the main window is hidden) would leave the player no
+    // window to reach: it comes back.
+    void trainingWindowIsNotMinimisedAlone()
+    {
+        QFETCH(QString, opening);
+        ui::Program& program = *running.program;
+        if (opening == QLatin1String("Command5")) {
+            QVERIFY(click(program.form1(), "Command5"));
+        } else {
+            QVERIFY(choose(program.form1(), "practice"));
+        }
+        QWidget* training = program.form3().window();
+        QVERIFY(QTest::qWaitForWindowExposed(training));
+        training->setWindowState(Qt::WindowMinimized);
+        QVERIFY(training->isMinimized());
+        QTRY_VERIFY(!training->isMinimized());
+        QVERIFY(training->isVisible());
+    }
+
+    // Minimised together with the main window, it stays with it.
+    void trainingWindowStaysMinimisedWithTheMainWindow()
+    {
+        ui::Program& program = *running.program;
+        QVERIFY(click(program.form1(), "Command5"));
+        QWidget* training = program.form3().window();
+        QVERIFY(QTest::qWaitForWindowExposed(training));
+        program.form1().window()->setWindowState(Qt::WindowMinimized);
+        training->setWindowState(Qt::WindowMinimized);
+        QTest::qWait(500);
+        QVERIFY(training->isMinimized());
+    }
+
+    // End training brings the main window back into view, also from minimised.
+    void endTrainingRestoresAMinimisedMainWindow()
+    {
+        ui::Program& program = *running.program;
+        QVERIFY(click(program.form1(), "Command5"));
+        QVERIFY(QTest::qWaitForWindowExposed(program.form3().window()));
+        QWidget* main = program.form1().window();
+        main->setWindowState(Qt::WindowMinimized);
+        QVERIFY(main->isMinimized());
+        QVERIFY(click(program.form3(), "Command4"));
+        QVERIFY(!main->isMinimized());
+        QVERIFY(main->isVisible());
+        QVERIFY(main->isEnabled());
+    }
+
+    void noticeIsWideEnoughForItsTitle_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("congratulation") << 0;
+        QTest::newRow("near miss") << 1;
+        QTest::newRow("About") << 2;
+    }
+
+    // A title bar shows the icon, the title in a bold title font and three
+    // buttons, each about as wide as a line of that font is high; the box
+    // leaves room for all of it. Prompt, icon, OK and modality are the notice's.
+    void noticeIsWideEnoughForItsTitle()
+    {
+        QFETCH(int, which);
+        const Notice notice = which == 0   ? *judgement("0:00:03:0")
+                              : which == 1 ? *judgement("0:00:02:9")
+                                           : ui::aboutNotice();
+        ui::QtDesktop desktop;
+        const ShownBox shown = showNotice(desktop, notice);
+        QVERIFY(shown.seen);
+
+        QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+        titleFont.setBold(true);
+        const QFontMetrics metrics(titleFont);
+        const int titleBar = metrics.horizontalAdvance(shown.title) + 4 * metrics.height();
+        QVERIFY2(shown.width >= titleBar,
+                 qPrintable(QStringLiteral("%1 px wide, the title bar needs %2")
+                                .arg(shown.width)
+                                .arg(titleBar)));
+        QCOMPARE(shown.title, ui::text(notice.title));
+        QCOMPARE(shown.text, ui::text(notice.prompt));
+        QCOMPARE(shown.icon, notice.style == NoticeStyle::Critical ? QMessageBox::Critical
+                                                                   : QMessageBox::Information);
+        QCOMPARE(shown.buttonCount, 1);
+        QCOMPARE(shown.modality, Qt::ApplicationModal);
+    }
+
+private:
+    test::RunningProgram running;
+};
+
+// An offscreen screen of 640 x 480 with window frames, set before the
+// application starts.
+int main(int argc, char* argv[])
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screen.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return 1;
+    }
+    file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [{"name": "small",
+        "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
+        "dpr": 1}]})")
+                   .arg(screenSize.width())
+                   .arg(screenSize.height())
+                   .toUtf8());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication application(argc, argv);
+    TestWindowPlaces test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowplaces.moc"
