@@ -149,6 +149,10 @@ QWidget* Form1::createWindow()
     connect(c.timer1, &IntervalTimer::timer, this, &Form1::timer1Timer);
 
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The window takes its size now, not when it is first shown: a window that
+    // is resized after its native window exists is placed by its client area
+    // instead of its frame.
+    window->layout()->activate();
     placeOnScreen(window, 3015, 2175);
     return window;
 }

@@ -107,7 +107,7 @@ public:
 private:
     enum class Stage { Unshown, Unmapped, Settling, Settled };
     static constexpr int maximumMoves = 3;
-    static constexpr int maximumUnframedLooks = 10;
+    static constexpr int maximumUnframedLooks = 30;
 
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
@@ -139,7 +139,9 @@ private:
         const QMargins margins = knownFrameMargins(window_);
         const QPoint frameAt = wanted(window_->size().grownBy(margins));
         if (frameAt != placeOnItsScreen()) {
-            window_->move(frameAt + QPoint{margins.left(), margins.top()});
+            // By its frame, as it was placed before: a move of the widget now
+            // that its native window exists would place its client area.
+            handle->setFramePosition(frameAt);
         }
     }
 
@@ -148,10 +150,19 @@ private:
         if (stage_ != Stage::Settling) {
             return;
         }
-        const QRect frame = window_->frameGeometry();
-        // Mapped, but the window manager may not have framed it yet; a window
-        // manager that draws no frames at all is waited for only a moment.
-        if (frame == window_->geometry() && unframedLooks_ < maximumUnframedLooks) {
+        // The native window's own view of its frame: the widget keeps the
+        // margins it first read until it is moved again.
+        const QWindow* handle = window_->windowHandle();
+        const QRect frame = handle->frameGeometry();
+        const QRect client = handle->geometry();
+        // Mapped, but the window manager may not have framed it yet: until it
+        // has, the margins read are none, or half known (nothing above or left
+        // of the client area, or a frame smaller than it). A frame starts before
+        // its client area, if only by a border. A window manager that draws no
+        // frames at all is waited for only a few seconds.
+        const bool framed =
+            frame.contains(client) && (frame.top() < client.top() || frame.left() < client.left());
+        if (!framed && unframedLooks_ < maximumUnframedLooks) {
             ++unframedLooks_;
             QTimer::singleShot(std::chrono::milliseconds(100), this, &WindowPlacer::settle);
             return;
