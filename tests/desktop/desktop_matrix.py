@@ -91,6 +91,8 @@ MAIN_LAYOUT_HEIGHT = 2670
 START_TIMEOUT = 20
 STEP_TIMEOUT = 10
 APPEARANCE_TIMEOUT = 120
+# Where Qt 6.4's Wayland client crashes when a window goes while a frame is due.
+WAYLAND_FRAME_CALLBACK_CRASH = "QtWaylandClient::QWaylandWindow::handleFrameCallback"
 
 
 class Run:
@@ -200,6 +202,24 @@ class Run:
             self.check("appearance", False,
                        "tst_appearance is not built: captions and contrast are unchecked")
             return
+        code, lines = self.run_appearance(platform)
+        failed = [line.strip() for line in lines if line.startswith("FAIL!")]
+        if platform == "wayland" and code != 0 and not failed and any(
+                WAYLAND_FRAME_CALLBACK_CRASH in line for line in lines):
+            # Qt 6.4's Wayland client can crash on its frame-callback thread when a
+            # window goes while a frame is due; the test opens and closes dozens of
+            # windows. Kept as appearance-crash.log, and run once more.
+            (self.output / "appearance.log").rename(self.output / "appearance-crash.log")
+            self.note("tst_appearance crashed in QWaylandWindow::handleFrameCallback, the "
+                      "toolkit's frame-callback race (appearance-crash.log); ran it again")
+            code, lines = self.run_appearance(platform)
+            failed = [line.strip() for line in lines if line.startswith("FAIL!")]
+        if code != 0 and not failed:
+            failed = lines[-15:]  # a crash: what it said last
+        self.check("appearance", code == 0,
+                   f"tst_appearance exit {code}" + "".join(f"\n       {line}" for line in failed))
+
+    def run_appearance(self, platform):
         env = dict(self.env, QT_QPA_PLATFORM=platform)
         with self.log("appearance") as log:
             try:
@@ -210,11 +230,7 @@ class Run:
                 code = "timeout"
         lines = (self.output / "appearance.log").read_text(encoding="utf-8",
                                                            errors="replace").splitlines()
-        failed = [line.strip() for line in lines if line.startswith("FAIL!")]
-        if code != 0 and not failed:
-            failed = lines[-15:]  # a crash: what it said last
-        self.check("appearance", code == 0,
-                   f"tst_appearance exit {code}" + "".join(f"\n       {line}" for line in failed))
+        return code, lines
 
     def program_messages(self):
         text = (self.output / "kadrelo.log").read_text(encoding="utf-8", errors="replace").strip()
