@@ -188,11 +188,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, opening);
         ui::Program& program = *running.program;
-        if (opening == QLatin1String("Command5")) {
-            QVERIFY(click(program.form1(), "Command5"));
-        } else {
-            QVERIFY(choose(program.form1(), "practice"));
-        }
+        QVERIFY(openTraining(opening));
         QWidget* training = program.form3().window();
         QVERIFY(training != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(training));
@@ -213,11 +209,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, opening);
         ui::Program& program = *running.program;
-        if (opening == QLatin1String("Command5")) {
-            QVERIFY(click(program.form1(), "Command5"));
-        } else {
-            QVERIFY(choose(program.form1(), "practice"));
-        }
+        QVERIFY(openTraining(opening));
         QWidget* training = program.form3().window();
         QVERIFY(QTest::qWaitForWindowExposed(training));
         training->setWindowState(Qt::WindowMinimized);
@@ -292,6 +284,14 @@ private Q_SLOTS:
     }
 
 private:
+    // The Training button or the menu item of the same name.
+    [[nodiscard]] bool openTraining(const QString& opening)
+    {
+        const ui::Form1& form1 = running.program->form1();
+        return opening == QLatin1String("Command5") ? click(form1, "Command5")
+                                                    : choose(form1, "practice");
+    }
+
     test::RunningProgram running;
 };
 
