@@ -405,11 +405,11 @@ class X11Run(Run):
         return self.wait_for("settled geometry", settled, STEP_TIMEOUT, interval=0.25)
 
     def check_window(self, kind, window):
-        spec = WINDOWS[kind]
+        layout = WINDOWS[kind]
         scale = self.condition.scale
         client, frame = self.geometry(window)
         area_x, area_y, area_width, area_height = self.workarea
-        place = tuple(twips / TWIPS_PER_PIXEL * scale for twips in spec["place"])
+        place = tuple(twips / TWIPS_PER_PIXEL * scale for twips in layout["place"])
         # Where the frame would leave the available area it moves the least
         # that puts it wholly inside.
         expected = (
@@ -434,7 +434,7 @@ class X11Run(Run):
                    f"frame at {frame[0]},{frame[1]}, expected {expected[0]:g},{expected[1]:g} "
                    f"(place {place[0]:g},{place[1]:g})")
         size = [None if twips is None else twips / TWIPS_PER_PIXEL * scale
-                for twips in spec["client"]]
+                for twips in layout["client"]]
         self.check(f"{kind} size", all(want is None or abs(have - want) <= 1
                                        for have, want in zip(client[2:], size)),
                    f"client {client[2]}x{client[3]}, layout "

@@ -16,10 +16,10 @@ lintian --fail-on error --tag-display-limit 0 "$deb"
 
 # The packaged program starts and keeps running until it is stopped. Where the
 # package puts it is read from the package itself.
-dpkg-deb -x "$deb" "$work/root"
+dpkg-deb -x "$deb" "$work/unpacked"
 program="$(dpkg-deb -c "$deb" | awk '$1 ~ /^-..x/ && $NF ~ /\/bin\/kadrelo$/ { print $NF }')"
 [[ -n "$program" ]] || { echo "the package holds no kadrelo program" >&2; exit 1; }
 status=0
-QT_QPA_PLATFORM=offscreen timeout 3 "$work/root/${program#./}" || status=$?
+QT_QPA_PLATFORM=offscreen timeout 3 "$work/unpacked/${program#./}" || status=$?
 [[ "$status" -eq 124 ]] || { echo "the packaged program exited with $status" >&2; exit 1; }
 echo "package OK: $(basename "$deb")"
