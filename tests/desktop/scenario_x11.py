@@ -65,8 +65,7 @@ def on_screen(frame, area):
 
 
 def open_from_menu(windows, main, keys):
-    windows.click(main, *layout.MENU_BAR)
-    time.sleep(0.3)  # the menu opens
+    windows.open_menu(main)
     windows.keys(*keys)
 
 
@@ -215,14 +214,20 @@ def left_in_reach(run, windows, state):
     windows.run(["xdotool", "windowactivate", "--sync", main])
     time.sleep(0.3)
 
-    windows.click(main, *layout.MENU_BAR)
-    time.sleep(0.5)
-    windows.keys(*layout.KEYS_TO_TRAINING)
+    open_from_menu(windows, main, layout.KEYS_TO_TRAINING)
     training = windows.find(training_title)
     windows.run(["xdotool", "windowminimize", "--sync", training])
-    time.sleep(1)
-    in_view = [kind for kind, window in (("main", main), ("training", training))
-               if windows.viewable(window)]
+
+    def in_view():
+        return [kind for kind, window in (("main", main), ("training", training))
+                if windows.viewable(window)]
+
+    try:
+        # The program has a second to bring a window back.
+        session.wait_for("a window in view", in_view, timeout=1)
+    except NotReady:
+        pass
+    in_view = in_view()
     report.check("a window in view after minimising training", bool(in_view),
                  f"in view: {', '.join(in_view)}" if in_view else "no window of the program")
 

@@ -77,6 +77,16 @@ class XWindows:
         self.run(["xdotool", "mousemove", "--window", window, str(round(x * self.scale)),
                   str(round(y * self.scale)), "click", "1"], check=True)
 
+    def open_menu(self, main):
+        """Clicks the first menu of the main window's bar and waits for it to drop down."""
+        self.click(main, *layout.MENU_BAR)
+
+        def dropped():
+            return any("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU" in self.run(
+                ["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"]) for window in self.search(""))
+
+        self.session.wait_for("menu to drop down", dropped)
+
     def keys(self, *keys):
         self.run(["xdotool", "key", *keys], check=True)
 
