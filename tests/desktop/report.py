@@ -36,8 +36,10 @@ class Report:
             return function(*arguments)
         except BROKEN as error:
             print(f"FAIL {what}: could not run: {error}", flush=True)
-            last = traceback.extract_tb(error.__traceback__)[-1]
-            self.note(f"at {last.filename.rpartition('/')[2]}:{last.lineno} ({last.name})")
+            # Where, from the step down to what gave up.
+            frames = traceback.extract_tb(error.__traceback__)[1:]
+            self.note("at " + " > ".join(f"{frame.filename.rpartition('/')[2]}:{frame.lineno} "
+                                         f"({frame.name})" for frame in frames))
             self.broken.append(what)
             if on_error is not None:
                 try:

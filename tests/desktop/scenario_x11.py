@@ -248,8 +248,13 @@ def play(run):
     program = run.session.start([run.args.program], "kadrelo")
     windows = XWindows(run.session, program.pid, run.condition.scale)
     state = types.SimpleNamespace(program=program, main=None, client=None, training=None)
+    def recover(what):
+        # What a step that could not run left open would stand in the next one's way.
+        run.failure_screenshot(what)
+        windows.dismiss_all_but([state.main, state.training])
+
     for what, step in STEPS:
-        run.step(what, step, run, windows, state)
+        run.report.step(what, step, run, windows, state, on_error=recover)
     run.session.stop(program)
     run.program_messages()
     run.step("appearance", appearance.check, run, "xcb")

@@ -87,6 +87,13 @@ class XWindows:
 
         self.session.wait_for("menu to drop down", dropped)
 
+    def dismiss_all_but(self, keep):
+        """Escape on every visible window of the program but those in KEEP: a
+        notice, a dialog or a menu that a step left open closes."""
+        for window in self.search(""):
+            if window not in keep:
+                self.run(["xdotool", "windowactivate", "--sync", window, "key", "Escape"])
+
     def keys(self, *keys):
         self.run(["xdotool", "key", *keys], check=True)
 
