@@ -6,11 +6,8 @@ caller judges it.
 
 import subprocess
 
-# The results list on the main window, in twips from its layout area's top
-# left corner; the layout area is the bottom of the client, under the menu bar.
-TWIPS_PER_PIXEL = 15
-LIST1 = (2280, 1320, 2055, 600)
-MAIN_LAYOUT_HEIGHT = 2670
+from program import LIST1, MAIN_LAYOUT_HEIGHT, TWIPS_PER_PIXEL
+
 TIMEOUT = 10
 
 

@@ -14,6 +14,11 @@ WINDOWS = {
     "instructions": dict(title="^操作方法$", place=(2940, 5625), client=(5535, 3015)),
 }
 
+# The results list on the main window, in twips from its layout area's top
+# left corner; the layout area is the bottom of the client, under the menu bar.
+LIST1 = (2280, 1320, 2055, 600)
+MAIN_LAYOUT_HEIGHT = 2670
+
 # The notices' titles: the About box, and the training round's judgements.
 ABOUT_TITLE = "^バージョン情報$"
 JUDGEMENT_TITLES = "^(おめでとうございます|ざんねんでした)$"
