@@ -22,7 +22,9 @@ services the buses start on demand, a daemon that forks), and ends those by
 their PIDs too, so no run leaves a process behind.
 
 Another desktop is a small addition: a window manager is a command for
-window_manager(); a compositor is an entry in COMPOSITORS.
+window_manager(); a compositor is an entry in COMPOSITORS; monitors on one X
+screen are `xrandr --setmonitor` runs after x_server(), which starts Xvfb with
+-noreset so that they last.
 """
 
 import ctypes
@@ -107,8 +109,8 @@ class Session:
     def start(self, command, log=None, **kwargs):
         """Starts a process of the session; LOG names the file its output goes to."""
         kwargs.setdefault("env", self.env)
-        if log is not None:
-            kwargs.setdefault("stdout", self.log(log))
+        if log is not None and "stdout" not in kwargs:
+            kwargs["stdout"] = self.log(log)
             kwargs.setdefault("stderr", subprocess.STDOUT)
         process = subprocess.Popen(command, **kwargs)
         for stream in ("stdout", "stderr"):
