@@ -23,7 +23,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -645,27 +644,20 @@ private:
 
     void checkNotice(const QString& which, const std::function<void(QWidget*)>& check)
     {
-        bool looked = false;
-        run.desktop->onNotice = [&] {
+        test::NextMessageBox box([&](QMessageBox* shown) {
+            const auto labels = shown->findChildren<QLabel*>();
+            for (QLabel* label : labels) {
+                if (!label->text().isEmpty() && label->isVisible()) {
+                    check(label);
+                }
+            }
+            const auto buttons = shown->findChildren<QPushButton*>();
+            for (QPushButton* button : buttons) {
+                check(button);
+            }
+        });
+        run.desktop->onNotice = [this] {
             const test::FakeDesktop::Shown& shown = run.desktop->notices.back();
-            QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box == nullptr) {
-                    return;
-                }
-                looked = true;
-                const auto labels = box->findChildren<QLabel*>();
-                for (QLabel* label : labels) {
-                    if (!label->text().isEmpty() && label->isVisible()) {
-                        check(label);
-                    }
-                }
-                const auto buttons = box->findChildren<QPushButton*>();
-                for (QPushButton* button : buttons) {
-                    check(button);
-                }
-                box->done(QMessageBox::Ok);
-            });
             ui::QtDesktop real;
             real.show({shown.prompt.toStdString(), shown.title.toStdString(), shown.style});
         };
@@ -677,7 +669,7 @@ private:
             QVERIFY(click(form1(), "Command2"));
         }
         run.desktop->onNotice = nullptr;
-        QVERIFY2(looked, "no message box came up");
+        QVERIFY(box.answered());
     }
 
     test::RunningProgram run;
