@@ -7,7 +7,7 @@
 #include "judgement.h"
 #include "program.h"
 #include "testsupport.h"
-#include "widgetlayer.h"
+#include "windowplaces.h"
 
 #include <QFile>
 #include <QFontDatabase>
