@@ -56,8 +56,10 @@ QMargins knownFrameMargins(const QWidget* except)
 // once the window manager has framed it: on X11 the frame's size is known only
 // after the window is mapped, and window managers differ in whether a position
 // asked for is the frame's or the client area's, so the frame is checked after
-// each move and nudged by what it is still off. Showing the window again after
-// a hide leaves it where the player last saw it.
+// each move and nudged by what it is still off. The checks follow the window's
+// own events (mapped, moved, resized), which is how a frame's arrival reaches
+// it; a window manager that never frames it is waited for only a moment.
+// Showing the window again after a hide leaves it where the player last saw it.
 class WindowPlacer final : public QObject
 {
 public:
@@ -65,18 +67,24 @@ public:
     {
         window->installEventFilter(this);
         window->move(placeOnItsScreen());
+        unframedWait_.setSingleShot(true);
+        unframedWait_.setInterval(maximumUnframedWait);
+        connect(&unframedWait_, &QTimer::timeout, this, &WindowPlacer::settle);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == window_ && event->type() == QEvent::Show && stage_ == Stage::Unshown) {
+        const QEvent::Type type = event->type();
+        if (watched == window_ && type == QEvent::Show && stage_ == Stage::Unshown) {
             placeBeforeMapping();
-        } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
-                   stage_ == Stage::Unmapped && window_->windowHandle()->isExposed()) {
-            stage_ = Stage::Settling;
+        } else if (watched == window_->windowHandle() && type == QEvent::Expose &&
+                   window_->windowHandle()->isExposed()) {
+            if (stage_ == Stage::Unmapped) {
+                stage_ = Stage::Settling;
+                unframedWait_.start();
+            }
             settle();
-        } else if (watched == window_ && event->type() == QEvent::Move &&
-                   stage_ == Stage::Settling) {
+        } else if (watched == window_ && (type == QEvent::Move || type == QEvent::Resize)) {
             settle();
         }
         return QObject::eventFilter(watched, event);
@@ -85,7 +93,9 @@ public:
 private:
     enum class Stage : std::uint8_t { Unshown, Unmapped, Settling, Settled };
     static constexpr int maximumMoves = 3;
-    static constexpr int maximumUnframedLooks = 30;
+    // Window managers frame a window before they map it, or, started after it
+    // was mapped, take it in at once; beyond this there is none.
+    static constexpr std::chrono::milliseconds maximumUnframedWait{750};
 
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
@@ -136,32 +146,19 @@ private:
         // Mapped, but the window manager may not have framed it yet: until it
         // has, the margins read are none, or half known (nothing above or left
         // of the client area, or a frame smaller than it). A frame starts before
-        // its client area, if only by a border. A window manager that draws no
-        // frames at all is waited for only a few seconds.
+        // its client area, if only by a border. Framing it moves, resizes or
+        // maps the window anew, and each of those looks again.
         const bool framed =
             frame.contains(client) && (frame.top() < client.top() || frame.left() < client.left());
-        if (!framed && unframedLooks_ < maximumUnframedLooks) {
-            ++unframedLooks_;
-            QTimer::singleShot(std::chrono::milliseconds(100), this, &WindowPlacer::settle);
+        if (!framed && unframedWait_.isActive()) {
             return;
         }
+        unframedWait_.stop();
         const QPoint off = wanted(frame.size()) - frame.topLeft();
-        if (moves_ == maximumMoves) {
+        if (off.isNull() || moves_ == maximumMoves) {
             stage_ = Stage::Settled;
             return;
         }
-        if (off.isNull()) {
-            // The frame's margins as first read can be half known; a second
-            // look a moment later confirms them.
-            if (!confirming_) {
-                confirming_ = true;
-                QTimer::singleShot(std::chrono::milliseconds(250), this, &WindowPlacer::settle);
-            } else {
-                stage_ = Stage::Settled;
-            }
-            return;
-        }
-        confirming_ = false;
         asked_ = (moves_ == 0 ? window_->pos() : asked_) + off;
         ++moves_;
         window_->move(asked_);
@@ -172,8 +169,7 @@ private:
     Stage stage_ = Stage::Unshown;
     QPoint asked_;
     int moves_ = 0;
-    int unframedLooks_ = 0;
-    bool confirming_ = false;
+    QTimer unframedWait_;
 };
 
 // Brings a secondary window back from a minimise that did not take the main
