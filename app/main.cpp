@@ -1,8 +1,7 @@
 // Kadrelo: stop the hidden stopwatch at exactly three seconds.
+#include "bootstrap.h"
 #include "desktop.h"
 #include "program.h"
-#include "version.h"
-#include "widgetlayer.h"
 
 #include <QApplication>
 
@@ -68,13 +67,7 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(previous);
     passOnStartupMessages();
 
-    QApplication::setApplicationName(QString::fromUtf8(kadrelo::productName));
-    QApplication::setApplicationVersion(QString::fromUtf8(kadrelo::displayVersion));
-    QApplication::setDesktopFileName(QString::fromUtf8(kadrelo::appId));
-
-    kadrelo::ui::installWidgetLayer();
-    // The program decides when it ends: a hidden window is still loaded.
-    QApplication::setQuitOnLastWindowClosed(false);
+    kadrelo::ui::bootstrapApplication();
 
     kadrelo::ui::QtDesktop desktop;
     kadrelo::ui::Program program(desktop);

@@ -5,6 +5,7 @@
 //                                              exec to first frame and peak memory, on a display
 //   kadrelo_bench idle kadrelo|minimal SECONDS wake-ups while nothing runs, on a display
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
+#include "bootstrap.h"
 #include "driving.h"
 #include "launchstamp.h"
 #include "minimal_window.h"
@@ -12,7 +13,6 @@
 #include "program.h"
 #include "tickaccuracy.h"
 #include "visitcycle.h"
-#include "widgetlayer.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -139,9 +139,7 @@ int main(int argc, char* argv[])
     const QString mode = args.value(1);
     const bool minimal = args.value(2) == QLatin1String("minimal");
     if (!minimal) {
-        // As main() readies the program.
-        kadrelo::ui::installWidgetLayer();
-        QApplication::setQuitOnLastWindowClosed(false);
+        kadrelo::ui::bootstrapApplication();
     }
 
     if (mode == QLatin1String("ticks")) {

@@ -1,19 +1,16 @@
 // Message boxes, beep and quit on Qt.
 #include "desktop.h"
 
+#include "controls.h"
 #include "keyboard.h"
-#include "widgetlayer.h"
 
 #include <QApplication>
-#include <QByteArray>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
-
-#include <canberra.h>
 
 #include <algorithm>
 
@@ -74,54 +71,9 @@ void QtDesktop::show(const Notice& notice)
     box.exec();
 }
 
-// A libcanberra context, opened at the first beep on Wayland and kept.
-struct QtDesktop::SoundServer
-{
-    ca_context* context = nullptr;
-
-    SoundServer()
-    {
-        if (ca_context_create(&context) != CA_SUCCESS) {
-            context = nullptr;
-            return;
-        }
-        const QByteArray name = QApplication::applicationName().toUtf8();
-        const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, name.constData(),
-                                CA_PROP_APPLICATION_ID, id.constData(), nullptr);
-    }
-    ~SoundServer()
-    {
-        if (context != nullptr) {
-            ca_context_destroy(context);
-        }
-    }
-    SoundServer(const SoundServer&) = delete;
-    SoundServer& operator=(const SoundServer&) = delete;
-
-    void playBell() const
-    {
-        if (context != nullptr) {
-            // The freedesktop sound theme's name for the bell a window rings.
-            ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell-window-system", nullptr);
-        }
-    }
-};
-
-QtDesktop::QtDesktop() = default;
-
-QtDesktop::~QtDesktop() = default;
-
 void QtDesktop::beep()
 {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        QApplication::beep();
-        return;
-    }
-    if (sound_ == nullptr) {
-        sound_ = std::make_unique<SoundServer>();
-    }
-    sound_->playBell();
+    bell_.ring();
 }
 
 void QtDesktop::quit()

@@ -2,9 +2,8 @@
 // beep, and quitting. Tests put a fake in its place.
 #pragma once
 
+#include "beep.h"
 #include "notice.h"
-
-#include <memory>
 
 namespace kadrelo::ui {
 
@@ -22,20 +21,15 @@ public:
 class QtDesktop final : public Desktop
 {
 public:
-    QtDesktop();
-    ~QtDesktop() override;
-    QtDesktop(const QtDesktop&) = delete;
-    QtDesktop& operator=(const QtDesktop&) = delete;
-
     void show(const Notice& notice) override;
     // On X11 the X bell, which the desktop turns into its own sound. Wayland
-    // has no bell, so there the sound theme's bell goes to the sound server.
+    // has no bell, so there the sound theme's bell goes to the sound server,
+    // in a build that can reach it (beep.h).
     void beep() override;
     void quit() override;
 
 private:
-    struct SoundServer;
-    std::unique_ptr<SoundServer> sound_;
+    Bell bell_;
 };
 
 } // namespace kadrelo::ui

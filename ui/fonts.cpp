@@ -18,6 +18,14 @@ namespace kadrelo::ui {
 
 namespace {
 
+// Every control without a font of its own in the layout.
+constexpr qreal defaultPointSize = 9;
+
+QFont defaultFont()
+{
+    return layoutFont(gothicFace, defaultPointSize);
+}
+
 const QString ipaPGothic = QStringLiteral("IPAPGothic");
 const QString notoSansJapanese = QStringLiteral("Noto Sans CJK JP");
 const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
@@ -239,11 +247,6 @@ QFont layoutFont(const char* family, qreal pointSize)
     font.setPointSizeF(pointSize);
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
-}
-
-QFont defaultFont()
-{
-    return layoutFont(gothicFace, defaultPointSize);
 }
 
 } // namespace kadrelo::ui

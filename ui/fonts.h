@@ -12,8 +12,6 @@ namespace kadrelo::ui {
 // substitutes: both carry Japanese.
 inline constexpr const char* gothicFace = "ＭＳ Ｐゴシック";
 inline constexpr const char* roundedFace = "HG丸ｺﾞｼｯｸM-PRO";
-// Every control without a font of its own in the layout.
-inline constexpr qreal defaultPointSize = 9;
 
 // The installed families that stand in for the two faces, chosen from the
 // families that have Japanese, best first: IPA P Gothic, then Noto Sans CJK JP,
@@ -37,6 +35,5 @@ void installJapaneseFonts();
 // A layout's font, every property of it fixed on the control that it is set on,
 // so that an application font cannot change any of them.
 [[nodiscard]] QFont layoutFont(const char* family, qreal pointSize);
-[[nodiscard]] QFont defaultFont();
 
 } // namespace kadrelo::ui

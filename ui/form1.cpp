@@ -2,11 +2,15 @@
 #include "form1.h"
 
 #include "about.h"
+#include "accessibility.h"
+#include "appearance.h"
+#include "controls.h"
+#include "fonts.h"
 #include "intervaltimer.h"
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
-#include "widgetlayer.h"
+#include "windowplaces.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -30,9 +34,9 @@ struct Form1::Controls
 {
     explicit Controls(QLabel* timeLabel) : label1(timeLabel) {}
 
-    QPushButton* command1 = nullptr; // スタート (Start)
-    QPushButton* command2 = nullptr; // ストップ (Stop)
-    QPushButton* command3 = nullptr; // もう一度 (Again)
+    StepButton* command1 = nullptr;  // スタート (Start)
+    StepButton* command2 = nullptr;  // ストップ (Stop)
+    StepButton* command3 = nullptr;  // もう一度 (Again)
     QPushButton* command4 = nullptr; // リストクリア (Clear list)
     QPushButton* command5 = nullptr; // トレーニング (Training)
     QLineEdit* text1 = nullptr;      // the stopped time, shown once judged
@@ -61,19 +65,18 @@ QWidget* Form1::createWindow()
 
     // The time label: below the client area, out of sight and out of reach of
     // screen readers, or the game would be spoilt.
-    auto* label1 = new ConcealedLabel(client);
-    label1->setObjectName("Label1");
-    place(label1, {2280, 3120, 1815, 375});
-    label1->setAlignment(Qt::AlignCenter);
+    auto* label1 =
+        makeLabel<ConcealedLabel>(client, "Label1", "", {2280, 3120, 1815, 375}, Qt::AlignCenter);
     label1->setFont(layoutFont(roundedFace, 18));
     c_ = std::make_unique<Controls>(label1);
     Controls& c = *c_;
 
-    c.command1 = makeButton(client, "Command1", "スタート", {360, 120, 1575, 375});
+    // Start, Stop and Again are the steps of the game (keyboard.h).
+    c.command1 = makeButton<StepButton>(client, "Command1", "スタート", {360, 120, 1575, 375});
     useWindowBackground(c.command1);
-    c.command2 = makeButton(client, "Command2", "ストップ", {360, 720, 1575, 375});
+    c.command2 = makeButton<StepButton>(client, "Command2", "ストップ", {360, 720, 1575, 375});
     useWindowBackground(c.command2);
-    c.command3 = makeButton(client, "Command3", "もう一度", {360, 1320, 1575, 375});
+    c.command3 = makeButton<StepButton>(client, "Command3", "もう一度", {360, 1320, 1575, 375});
     c.command5 = makeButton(client, "Command5", "トレーニング", {360, 1920, 1575, 375});
     c.command4 = makeButton(client, "Command4", "リストクリア", {2880, 1920, 1455, 375});
     QLabel* label3 =
@@ -96,10 +99,8 @@ QWidget* Form1::createWindow()
     c.list1->setAccessibleName(label2->text());
 
     // Out of sight too, so screen readers keep quiet about it as well.
-    auto* label4 = new ConcealedLabel(QString::fromUtf8("最大化しないでください"), client);
-    label4->setObjectName("Label4");
-    place(label4, {2040, 3600, 1815, 255});
-    label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    makeLabel<ConcealedLabel>(client, "Label4", "最大化しないでください", {2040, 3600, 1815, 255},
+                              Qt::AlignLeft | Qt::AlignVCenter);
 
     c.timer1 = new IntervalTimer(window);
     c.timer1->setObjectName("Timer1");

@@ -2,8 +2,11 @@
 #include "form2.h"
 
 #include "about.h"
+#include "accessibility.h"
+#include "controls.h"
+#include "fonts.h"
 #include "program.h"
-#include "widgetlayer.h"
+#include "windowplaces.h"
 
 #include <QLabel>
 #include <QPushButton>

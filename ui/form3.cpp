@@ -1,11 +1,14 @@
 // The training window's layout and event handlers.
 #include "form3.h"
 
+#include "appearance.h"
+#include "controls.h"
+#include "fonts.h"
 #include "intervaltimer.h"
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
-#include "widgetlayer.h"
+#include "windowplaces.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,9 +19,9 @@ struct Form3::Controls
 {
     explicit Controls(QLabel* timeLabel) : label1(timeLabel) {}
 
-    QPushButton* command1 = nullptr; // スタート (Start)
-    QPushButton* command2 = nullptr; // ストップ (Stop)
-    QPushButton* command3 = nullptr; // リセット (Reset)
+    StepButton* command1 = nullptr;  // スタート (Start)
+    StepButton* command2 = nullptr;  // ストップ (Stop)
+    StepButton* command3 = nullptr;  // リセット (Reset)
     QPushButton* command4 = nullptr; // トレーニング終了 (End training)
     LabelCaption label1;             // the running time, in plain view
     IntervalTimer* timer1 = nullptr; // the stopwatch's tick
@@ -31,7 +34,7 @@ Form3::~Form3() = default;
 QWidget* Form3::createWindow()
 {
     // No minimise or maximise button and no control box: End training is the way out.
-    auto* window = new QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->setObjectName("Form3");
     window->setWindowTitle(QString::fromUtf8("トレーニング"));
     fixClientSize(window, 4695, 1545);
@@ -40,11 +43,12 @@ QWidget* Form3::createWindow()
     label1->setFont(layoutFont(roundedFace, 18));
     c_ = std::make_unique<Controls>(label1);
     Controls& c = *c_;
-    c.command1 = makeButton(window, "Command1", "スタート", {240, 120, 1575, 375});
+    // Start, Stop and Reset are the steps of the practice (keyboard.h).
+    c.command1 = makeButton<StepButton>(window, "Command1", "スタート", {240, 120, 1575, 375});
     useWindowBackground(c.command1);
-    c.command2 = makeButton(window, "Command2", "ストップ", {240, 600, 1575, 375});
+    c.command2 = makeButton<StepButton>(window, "Command2", "ストップ", {240, 600, 1575, 375});
     useWindowBackground(c.command2);
-    c.command3 = makeButton(window, "Command3", "リセット", {240, 1080, 1575, 375});
+    c.command3 = makeButton<StepButton>(window, "Command3", "リセット", {240, 1080, 1575, 375});
     c.command4 = makeButton(window, "Command4", "トレーニング終了", {2040, 1200, 2055, 255});
     auto* label2 = makeLabel(window, "Label2", "タイム", {2640, 120, 1215, 255}, Qt::AlignCenter);
     label2->setFont(layoutFont(roundedFace, 12));

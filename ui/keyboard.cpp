@@ -7,13 +7,11 @@
 
 namespace kadrelo::ui {
 
-void StepButton::cycle(std::initializer_list<QPushButton*> steps)
+void StepButton::cycle(std::initializer_list<StepButton*> steps)
 {
     StepButton* first = nullptr;
     StepButton* previous = nullptr;
-    for (QPushButton* button : steps) {
-        auto* step = qobject_cast<StepButton*>(button);
-        Q_ASSERT(step != nullptr);
+    for (StepButton* step : steps) {
         if (previous != nullptr) {
             previous->nextStep_ = step;
         } else {

@@ -24,7 +24,7 @@ public:
     using QPushButton::QPushButton;
 
     // Each button's next step is the one after it, and the last one's the first.
-    static void cycle(std::initializer_list<QPushButton*> steps);
+    static void cycle(std::initializer_list<StepButton*> steps);
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -15,8 +15,7 @@ class Program final : public QObject
 {
     Q_OBJECT
 public:
-    // main() readies the application first: installWidgetLayer(), and no quit
-    // when the last window closes, since a hidden window is still loaded.
+    // The application is readied first (bootstrap.h).
     explicit Program(Desktop& desktop);
 
     [[nodiscard]] Desktop& desktop() { return desktop_; }

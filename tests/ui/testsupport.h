@@ -2,13 +2,14 @@
 // short ways to reach and drive the controls by their names.
 #pragma once
 
+#include "bootstrap.h"
 #include "controlnames.h"
+#include "controls.h"
 #include "desktop.h"
 #include "findcontrol.h"
 #include "form.h"
 #include "intervaltimer.h"
 #include "program.h"
-#include "widgetlayer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -362,12 +363,10 @@ inline void flushDeletes()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// What main() readies before it starts the program: the widget layer, and an
-// end that the program decides rather than its last window.
+// What main() readies before it starts the program (bootstrap.h).
 inline void readyApplication()
 {
-    ui::installWidgetLayer();
-    QApplication::setQuitOnLastWindowClosed(false);
+    ui::bootstrapApplication();
 }
 
 // A fresh program for each test function, started on a desktop of its own (one

@@ -4,7 +4,9 @@
 // fonts, the scale, the platform and the colour scheme are whatever the
 // environment gives; two conditions are added in-process: an application font
 // that a platform theme sets after start-up, and a dark colour scheme.
+#include "fonts.h"
 #include "testsupport.h"
+#include "widgetlayer.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -7,7 +7,7 @@
 #include "judgement.h"
 #include "program.h"
 #include "testsupport.h"
-#include "widgetlayer.h"
+#include "windowplaces.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -158,6 +158,8 @@ private Q_SLOTS:
         QVERIFY(training->windowHandle() != nullptr);
         QCOMPARE(training->windowHandle()->transientParent(),
                  program.form1().window()->windowHandle());
+        // On X11 Qt writes the tie for dialog-type windows only.
+        QCOMPARE(training->windowType(), Qt::Dialog);
         QVERIFY(training->isEnabled());
         QVERIFY(test::button(program.form3(), "Command1")->isEnabled());
     }

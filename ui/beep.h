@@ -1,0 +1,26 @@
+// The desktop's bell, rung as the build can: beep_canberra.cpp where
+// libcanberra is found, beep_toolkit.cpp elsewhere (CMake picks one).
+#pragma once
+
+#include <memory>
+
+namespace kadrelo::ui {
+
+class Bell final
+{
+public:
+    Bell();
+    ~Bell();
+    Bell(const Bell&) = delete;
+    Bell& operator=(const Bell&) = delete;
+
+    // The system's default sound.
+    void ring();
+
+private:
+    // The connection to the sound server, in a build that has one.
+    struct SoundServer;
+    std::unique_ptr<SoundServer> soundServer_;
+};
+
+} // namespace kadrelo::ui

@@ -1,0 +1,23 @@
+// The bell as the toolkit rings it, for a build without libcanberra: the X
+// bell on X11, the system's sound on Windows; nothing on Wayland.
+#include "beep.h"
+
+#include <QApplication>
+
+namespace kadrelo::ui {
+
+// None in this build.
+struct Bell::SoundServer
+{
+};
+
+Bell::Bell() = default;
+
+Bell::~Bell() = default;
+
+void Bell::ring()
+{
+    QApplication::beep();
+}
+
+} // namespace kadrelo::ui

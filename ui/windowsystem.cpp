@@ -1,0 +1,15 @@
+// The windowing system, as the toolkit's platform plugin names it.
+#include "windowsystem.h"
+
+#include <QGuiApplication>
+#include <QString>
+
+namespace kadrelo::ui {
+
+bool onWayland()
+{
+    // "wayland", or a variant such as "wayland-egl".
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace kadrelo::ui

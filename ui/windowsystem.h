@@ -1,0 +1,10 @@
+// Which windowing system the program's windows are on.
+#pragma once
+
+namespace kadrelo::ui {
+
+// Wayland, where a client cannot place its windows (the compositor does) and
+// has no bell of its own; otherwise X11, or a platform that is neither.
+[[nodiscard]] bool onWayland();
+
+} // namespace kadrelo::ui
