@@ -92,7 +92,7 @@ private Q_SLOTS:
         test::quietOffscreenPlatform();
         // The style as the program sets it up, so that the schemes below are
         // set on it, and the colours to return to after each test.
-        ui::installWidgetLayer();
+        test::readyApplication();
         applicationPalette = QApplication::palette();
     }
 
