@@ -1,5 +1,6 @@
 // Kadrelo: stop the hidden stopwatch at exactly three seconds.
 #include "desktop.h"
+#include "platformchoice.h"
 #include "program.h"
 #include "version.h"
 #include "widgetlayer.h"
@@ -63,6 +64,7 @@ void passOnStartupMessages()
 
 int main(int argc, char* argv[])
 {
+    kadrelo::ui::choosePlatform();
     const QtMessageHandler previous = qInstallMessageHandler(holdBackStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);
