@@ -6,6 +6,7 @@
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
+#include "unmaximised.h"
 #include "widgetlayer.h"
 
 #include <QLabel>
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QWindow>
 
 namespace kadrelo::ui {
 
@@ -154,15 +154,7 @@ QWidget* Form1::createWindow()
     // is resized after its native window exists is placed by its client area
     // instead of its frame.
     window->layout()->activate();
-    // Its size is fixed for the compositor too, but mutter still maximises it
-    // when asked from the toolkit's own title bar on Wayland: it goes back.
-    window->winId();
-    connect(window->windowHandle(), &QWindow::windowStateChanged, window,
-            [handle = window->windowHandle()](Qt::WindowState state) {
-                if (state == Qt::WindowMaximized) {
-                    handle->showNormal();
-                }
-            });
+    keepUnmaximised(window);
     placeOnScreen(window, 3015, 2175);
     return window;
 }

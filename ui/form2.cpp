@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "program.h"
+#include "unmaximised.h"
 #include "widgetlayer.h"
 
 #include <QLabel>
@@ -48,6 +49,7 @@ QWidget* Form2::createWindow()
 
     connect(c_->command1, &QPushButton::clicked, this, &Form2::command1Click);
 
+    keepUnmaximised(window);
     placeOnScreen(window, 2940, 5625);
     return window;
 }

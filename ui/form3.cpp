@@ -5,6 +5,7 @@
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
+#include "unmaximised.h"
 #include "widgetlayer.h"
 
 #include <QLabel>
@@ -67,6 +68,7 @@ QWidget* Form3::createWindow()
 
     placeOnScreen(window, 3390, 5370);
     keepWithMainWindow(window, program_.form1().window());
+    keepUnmaximised(window);
     return window;
 }
 
