@@ -1,6 +1,7 @@
 // Kadrelo: stop the hidden stopwatch at exactly three seconds.
 #include "bootstrap.h"
 #include "desktop.h"
+#include "platformchoice.h"
 #include "program.h"
 
 #include <QApplication>
@@ -62,6 +63,7 @@ void passOnStartupMessages()
 
 int main(int argc, char* argv[])
 {
+    kadrelo::ui::choosePlatform();
     const QtMessageHandler previous = qInstallMessageHandler(holdBackStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);

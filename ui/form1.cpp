@@ -10,6 +10,7 @@
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
+#include "unmaximised.h"
 #include "windowplaces.h"
 
 #include <QLabel>
@@ -154,6 +155,7 @@ QWidget* Form1::createWindow()
     // is resized after its native window exists is placed by its client area
     // instead of its frame.
     window->layout()->activate();
+    keepUnmaximised(window);
     placeOnScreen(window, 3015, 2175);
     return window;
 }

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "fonts.h"
 #include "program.h"
+#include "unmaximised.h"
 #include "windowplaces.h"
 
 #include <QLabel>
@@ -51,6 +52,7 @@ QWidget* Form2::createWindow()
 
     connect(c_->command1, &QPushButton::clicked, this, &Form2::command1Click);
 
+    keepUnmaximised(window);
     placeOnScreen(window, 2940, 5625);
     return window;
 }

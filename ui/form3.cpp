@@ -8,6 +8,7 @@
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
+#include "unmaximised.h"
 #include "windowplaces.h"
 
 #include <QLabel>
@@ -71,6 +72,7 @@ QWidget* Form3::createWindow()
 
     placeOnScreen(window, 3390, 5370);
     keepWithMainWindow(window, program_.form1().window());
+    keepUnmaximised(window);
     return window;
 }
 

@@ -1,0 +1,29 @@
+// Which of the toolkit's platforms the program starts on.
+#pragma once
+
+#include <QByteArray>
+
+#include <functional>
+
+namespace kadrelo::ui {
+
+// Reads one environment variable; an unset variable reads as empty.
+using EnvironmentReader = std::function<QByteArray(const char* name)>;
+
+// The platform to ask the toolkit for, or empty to leave the choice to it.
+//
+// On GNOME's Wayland session the program runs through Xwayland when an X
+// display is there: mutter then frames its windows, with the title bars and
+// buttons each window asks for, and puts them where they ask to be; natively,
+// the toolkit draws its own title bars and the compositor places every window.
+// Wayland stays the fallback should the X display not answer. A platform the
+// player names in QT_QPA_PLATFORM always wins; so does one given with
+// -platform on the command line, which the toolkit reads after the
+// environment.
+[[nodiscard]] QByteArray preferredPlatform(const EnvironmentReader& environment);
+
+// Applies preferredPlatform() to this process's environment. Call it before the
+// application object is made.
+void choosePlatform();
+
+} // namespace kadrelo::ui
