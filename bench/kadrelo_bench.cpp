@@ -5,8 +5,11 @@
 //                                              exec to first frame and peak memory, on a display
 //   kadrelo_bench idle kadrelo|minimal SECONDS wake-ups while nothing runs, on a display
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
+//   kadrelo_bench list GAMES                   CPU time of a game and of Clear list by list length,
+//   offscreen
 #include "driving.h"
 #include "launchstamp.h"
+#include "listcost.h"
 #include "minimal_window.h"
 #include "procstats.h"
 #include "program.h"
@@ -152,12 +155,15 @@ int main(int argc, char* argv[])
     if (mode == QLatin1String("cycles")) {
         return cyclesMode(args.value(2, QStringLiteral("10000")).toInt());
     }
+    if (mode == QLatin1String("list")) {
+        return kadrelo::bench::listMode(args.value(2, QStringLiteral("20")).toInt());
+    }
     if (mode == QLatin1String("startup")) {
         return startupMode(minimal);
     }
     if (mode == QLatin1String("idle")) {
         return idleMode(minimal, args.value(3, QStringLiteral("10")).toInt());
     }
-    std::fputs("usage: kadrelo_bench ticks|startup|idle|cycles ...\n", stderr);
+    std::fputs("usage: kadrelo_bench ticks|startup|idle|cycles|list ...\n", stderr);
     return 2;
 }

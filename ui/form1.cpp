@@ -93,6 +93,7 @@ QWidget* Form1::createWindow()
     c.list1->setObjectName("List1");
     place(c.list1, {2280, 1320, 2055, 600});
     c.list1->setSortingEnabled(false);
+    c.list1->setUniformItemSizes(true);
     c.list1->setAccessibleName(label2->text());
 
     // Out of sight too, so screen readers keep quiet about it as well.
