@@ -26,24 +26,42 @@ long residentKb()
     return fields.value(1).toLong() * sysconf(_SC_PAGESIZE) / 1024;
 }
 
+namespace {
+
+// Voluntary and involuntary switches of one thread, from its status file.
+long threadContextSwitches(const QString& statusPath)
+{
+    QFile status(statusPath);
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    long total = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches") ||
+            line.startsWith("nonvoluntary_ctxt_switches")) {
+            // cppcheck-suppress useStlAlgorithm
+            total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+        }
+    }
+    return total;
+}
+
+} // namespace
+
 long contextSwitches()
 {
     long total = 0;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
-        if (!status.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches") ||
-                line.startsWith("nonvoluntary_ctxt_switches")) {
-                // cppcheck-suppress useStlAlgorithm
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-            }
-        }
+        // cppcheck-suppress useStlAlgorithm
+        total += threadContextSwitches(tasks.filePath(task) + QStringLiteral("/status"));
     }
     return total;
+}
+
+long mainThreadContextSwitches()
+{
+    return threadContextSwitches(QStringLiteral("/proc/self/task/%1/status").arg(getpid()));
 }
 
 } // namespace kadrelo::bench

@@ -13,4 +13,7 @@ namespace kadrelo::bench {
 // a wake-up or a preemption.
 [[nodiscard]] long contextSwitches();
 
+// The same for the main thread alone, the one that runs the event loop.
+[[nodiscard]] long mainThreadContextSwitches();
+
 } // namespace kadrelo::bench
