@@ -116,9 +116,10 @@ int idleMode(bool minimal, int seconds)
     return QApplication::exec();
 }
 
-// Context switches while a stopwatch runs: the training window's, whose time
-// is in view, or the main window's, whose time is not. Counted over some
-// seconds, after two to settle, for the main thread and for all threads.
+// Wake-ups (voluntary context switches) while a stopwatch runs: the training
+// window's, whose time is in view, or the main window's, whose time is not.
+// Counted over some seconds, after two to settle, for the main thread and for
+// all threads.
 int runningMode(bool training, int seconds)
 {
     const Subject subject(false);
@@ -134,16 +135,17 @@ int runningMode(bool training, int seconds)
             QCoreApplication::exit(1);
         }
     });
+    constexpr auto voluntary = kadrelo::bench::Switches::voluntary;
     long mainBefore = 0;
     long allBefore = 0;
     QTimer::singleShot(2500, [&] {
-        mainBefore = kadrelo::bench::mainThreadContextSwitches();
-        allBefore = kadrelo::bench::contextSwitches();
+        mainBefore = kadrelo::bench::mainThreadContextSwitches(voluntary);
+        allBefore = kadrelo::bench::contextSwitches(voluntary);
     });
     QTimer::singleShot(2500 + seconds * 1000, [&] {
         // One of the switches is this timer's own wake-up.
-        const long main = kadrelo::bench::mainThreadContextSwitches() - mainBefore - 1;
-        const long all = kadrelo::bench::contextSwitches() - allBefore - 1;
+        const long main = kadrelo::bench::mainThreadContextSwitches(voluntary) - mainBefore - 1;
+        const long all = kadrelo::bench::contextSwitches(voluntary) - allBefore - 1;
         std::printf("main_per_s=%.2f all_per_s=%.2f\n", static_cast<double>(main) / seconds,
                     static_cast<double>(all) / seconds);
         // Not quit(): that asks the windows to close first, and the training

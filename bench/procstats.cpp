@@ -28,8 +28,8 @@ long residentKb()
 
 namespace {
 
-// Voluntary and involuntary switches of one thread, from its status file.
-long threadContextSwitches(const QString& statusPath)
+// Switches of one thread, from its status file.
+long threadContextSwitches(const QString& statusPath, Switches kind)
 {
     QFile status(statusPath);
     if (!status.open(QIODevice::ReadOnly)) {
@@ -38,7 +38,7 @@ long threadContextSwitches(const QString& statusPath)
     long total = 0;
     for (const QByteArray& line : status.readAll().split('\n')) {
         if (line.startsWith("voluntary_ctxt_switches") ||
-            line.startsWith("nonvoluntary_ctxt_switches")) {
+            (kind == Switches::all && line.startsWith("nonvoluntary_ctxt_switches"))) {
             // cppcheck-suppress useStlAlgorithm
             total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
         }
@@ -48,20 +48,20 @@ long threadContextSwitches(const QString& statusPath)
 
 } // namespace
 
-long contextSwitches()
+long contextSwitches(Switches kind)
 {
     long total = 0;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         // cppcheck-suppress useStlAlgorithm
-        total += threadContextSwitches(tasks.filePath(task) + QStringLiteral("/status"));
+        total += threadContextSwitches(tasks.filePath(task) + QStringLiteral("/status"), kind);
     }
     return total;
 }
 
-long mainThreadContextSwitches()
+long mainThreadContextSwitches(Switches kind)
 {
-    return threadContextSwitches(QStringLiteral("/proc/self/task/%1/status").arg(getpid()));
+    return threadContextSwitches(QStringLiteral("/proc/self/task/%1/status").arg(getpid()), kind);
 }
 
 } // namespace kadrelo::bench

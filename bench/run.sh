@@ -109,7 +109,7 @@ print("| | Kadrelo | minimal Qt program | target |")
 print("|---|---|---|---|")
 print(f"| wake-ups per second | {wake.get('kadrelo', float('nan')):.2f} | {wake.get('minimal', float('nan')):.2f} | 0 of the program's own |")
 
-print("\n### Wake-ups of a running stopwatch (10 s, Xvfb; the tick is 10 a second)\n")
+print("\n### Wake-ups of a running stopwatch (voluntary context switches over 10 s, Xvfb; the tick is 10 a second)\n")
 print("| stopwatch | main thread per second | all threads per second |")
 print("|---|---|---|")
 for key, label in [("training", "training window, Start (time in view)"),
