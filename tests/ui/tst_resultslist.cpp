@@ -50,6 +50,7 @@ private Q_SLOTS:
         const int lineHeight = QFontMetrics(list->font()).height();
         QStyleOptionViewItem option;
         option.initFrom(list);
+        option.font = list->font();
         for (int row = 0; row < list->count(); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
             const QRect rect = list->visualRect(index);
