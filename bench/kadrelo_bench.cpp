@@ -4,10 +4,16 @@
 //   kadrelo_launch kadrelo_bench startup kadrelo|minimal
 //                                              exec to first frame and peak memory, on a display
 //   kadrelo_bench idle kadrelo|minimal SECONDS wake-ups while nothing runs, on a display
+//   kadrelo_bench running training|main SECONDS
+//                                              wake-ups while a stopwatch runs, on a display
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
+//   kadrelo_bench list GAMES                   CPU time of a game and of Clear list by list length,
+//   offscreen
 #include "bootstrap.h"
+#include "controlnames.h"
 #include "driving.h"
 #include "launchstamp.h"
+#include "listcost.h"
 #include "minimal_window.h"
 #include "procstats.h"
 #include "program.h"
@@ -64,6 +70,8 @@ public:
         }
     }
 
+    [[nodiscard]] kadrelo::ui::Program& program() const { return *program_; }
+
     [[nodiscard]] QWidget* window() const
     {
         return minimal_ != nullptr ? minimal_.get() : program_->form1().window();
@@ -108,6 +116,45 @@ int idleMode(bool minimal, int seconds)
     return QApplication::exec();
 }
 
+// Wake-ups (voluntary context switches) while a stopwatch runs: the training
+// window's, whose time is in view, or the main window's, whose time is not.
+// Counted over some seconds, after two to settle, for the main thread and for
+// all threads.
+int runningMode(bool training, int seconds)
+{
+    const Subject subject(false);
+    kadrelo::ui::Program& program = subject.program();
+    namespace names = kadrelo::test;
+    kadrelo::bench::DirectPlayer player;
+    QTimer::singleShot(500, [&] {
+        const bool started = training ? player.click(program.form1(), names::form1::training) &&
+                                            player.click(program.form3(), names::form3::start)
+                                      : player.click(program.form1(), names::form1::start);
+        if (!started) {
+            std::fputs("kadrelo_bench: no Start to press\n", stderr);
+            QCoreApplication::exit(1);
+        }
+    });
+    constexpr auto voluntary = kadrelo::bench::Switches::voluntary;
+    long mainBefore = 0;
+    long allBefore = 0;
+    QTimer::singleShot(2500, [&] {
+        mainBefore = kadrelo::bench::mainThreadContextSwitches(voluntary);
+        allBefore = kadrelo::bench::contextSwitches(voluntary);
+    });
+    QTimer::singleShot(2500 + seconds * 1000, [&] {
+        // One of the switches is this timer's own wake-up.
+        const long main = kadrelo::bench::mainThreadContextSwitches(voluntary) - mainBefore - 1;
+        const long all = kadrelo::bench::contextSwitches(voluntary) - allBefore - 1;
+        std::printf("main_per_s=%.2f all_per_s=%.2f\n", static_cast<double>(main) / seconds,
+                    static_cast<double>(all) / seconds);
+        // Not quit(): that asks the windows to close first, and the training
+        // window takes a close as End training instead.
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
 // Visits to the training and instructions windows and whole games, the round
 // the leak test plays; prints the resident memory as the count goes up.
 int cyclesMode(int cycles)
@@ -147,8 +194,15 @@ int main(int argc, char* argv[])
                                          args.value(3, QStringLiteral("2")).toInt(),
                                          args.value(4) == QLatin1String("busy"));
     }
+    if (mode == QLatin1String("running")) {
+        return runningMode(args.value(2) == QLatin1String("training"),
+                           args.value(3, QStringLiteral("10")).toInt());
+    }
     if (mode == QLatin1String("cycles")) {
         return cyclesMode(args.value(2, QStringLiteral("10000")).toInt());
+    }
+    if (mode == QLatin1String("list")) {
+        return kadrelo::bench::listMode(args.value(2, QStringLiteral("20")).toInt());
     }
     if (mode == QLatin1String("startup")) {
         return startupMode(minimal);
@@ -156,6 +210,6 @@ int main(int argc, char* argv[])
     if (mode == QLatin1String("idle")) {
         return idleMode(minimal, args.value(3, QStringLiteral("10")).toInt());
     }
-    std::fputs("usage: kadrelo_bench ticks|startup|idle|cycles ...\n", stderr);
+    std::fputs("usage: kadrelo_bench ticks|startup|idle|running|cycles|list ...\n", stderr);
     return 2;
 }

@@ -26,24 +26,42 @@ long residentKb()
     return fields.value(1).toLong() * sysconf(_SC_PAGESIZE) / 1024;
 }
 
-long contextSwitches()
+namespace {
+
+// Switches of one thread, from its status file.
+long threadContextSwitches(const QString& statusPath, Switches kind)
+{
+    QFile status(statusPath);
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    long total = 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("voluntary_ctxt_switches") ||
+            (kind == Switches::all && line.startsWith("nonvoluntary_ctxt_switches"))) {
+            // cppcheck-suppress useStlAlgorithm
+            total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
+        }
+    }
+    return total;
+}
+
+} // namespace
+
+long contextSwitches(Switches kind)
 {
     long total = 0;
     const QDir tasks(QStringLiteral("/proc/self/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile status(tasks.filePath(task) + QStringLiteral("/status"));
-        if (!status.open(QIODevice::ReadOnly)) {
-            continue;
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("voluntary_ctxt_switches") ||
-                line.startsWith("nonvoluntary_ctxt_switches")) {
-                // cppcheck-suppress useStlAlgorithm
-                total += line.mid(line.indexOf(':') + 1).trimmed().toLong();
-            }
-        }
+        // cppcheck-suppress useStlAlgorithm
+        total += threadContextSwitches(tasks.filePath(task) + QStringLiteral("/status"), kind);
     }
     return total;
+}
+
+long mainThreadContextSwitches(Switches kind)
+{
+    return threadContextSwitches(QStringLiteral("/proc/self/task/%1/status").arg(getpid()), kind);
 }
 
 } // namespace kadrelo::bench

@@ -9,8 +9,15 @@ namespace kadrelo::bench {
 // The memory resident now.
 [[nodiscard]] long residentKb();
 
-// Context switches of every thread of this process, voluntary or not: each is
-// a wake-up or a preemption.
-[[nodiscard]] long contextSwitches();
+// A thread's voluntary switches are its wake-ups (it slept, something woke
+// it); the others are preemptions.
+enum class Switches { all, voluntary };
+
+// Context switches of every thread of this process, all of them or the
+// voluntary ones.
+[[nodiscard]] long contextSwitches(Switches kind = Switches::all);
+
+// The same for the main thread alone, the one that runs the event loop.
+[[nodiscard]] long mainThreadContextSwitches(Switches kind = Switches::all);
 
 } // namespace kadrelo::bench

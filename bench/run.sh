@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints the table. Sets up and builds first.
 #   bench/run.sh            RUNS30 and RUNS600 (environment) set how many runs
-#                           of 3 s and of 60 s the tick benchmark makes.
+#                           of 3 s and of 60 s the tick benchmark makes,
+#                           LISTRUNS how many times the list benchmark runs.
 set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$repo_root/scripts/setup.sh" >/dev/null
@@ -23,7 +24,12 @@ QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen "$bench" ticks "$runs30" "$runs600" 2>&1 
 echo "Memory over visits and games" >&2
 QT_QPA_PLATFORM=offscreen "$bench" cycles 10000 2>&1 | quiet > "$work/cycles"
 
-echo "Start-up, memory and idle wake-ups under Xvfb" >&2
+echo "Games and Clear list by the length of the results list" >&2
+for ((i = 0; i < ${LISTRUNS:-3}; ++i)); do
+    QT_QPA_PLATFORM=offscreen "$bench" list 20 2>&1 | quiet
+done > "$work/list"
+
+echo "Start-up, memory and wake-ups under Xvfb" >&2
 # kadrelo_launch stamps CLOCK_MONOTONIC just before exec; strace counts the
 # image-format plugin files each program opens on its way to the first frame.
 xvfb-run -a dbus-run-session -- bash -c '
@@ -35,6 +41,8 @@ xvfb-run -a dbus-run-session -- bash -c '
         echo "${subject}_plugins=$(grep -c "/imageformats/[^\"]*\.so\"" "$4/strace" || true)"
     done
     "$1" idle kadrelo 10; "$1" idle minimal 10 | sed "s/^/minimal_/"
+    "$1" running training 10 | sed "s/^/training_/"; "$1" running main 10 | sed "s/^/main_/"
+    QT_XCB_NO_MITSHM=1 "$1" running training 10 | sed "s/^/noshm_/"
 ' display "$bench" "$launch" "$startups" "$work" 2>&1 | quiet > "$work/display"
 
 python3 - "$work" <<'PY'
@@ -75,7 +83,7 @@ for key, label in [("menu98", "main window, menu Start (98 ms)"), ("plain98", "p
 print("\nTargets: tick 30 within 1 ms and tick 600 within 2 ms of due at the median, no lost tick on an idle machine.")
 
 kad, mini = {"ff": [], "rss": []}, {"ff": [], "rss": []}
-wake, plugins = {}, {}
+wake, plugins, running = {}, {}, {}
 for line in open(f"{work}/display"):
     if m := re.match(r"(kadrelo|minimal)_plugins=(\d+)", line):
         plugins[m[1]] = int(m[2])
@@ -86,6 +94,8 @@ for line in open(f"{work}/display"):
         target["ff"].append(float(m[1])); target["rss"].append(int(m[2]))
     if m := re.match(r"wakeups_per_s=([\d.]+)", line):
         wake["minimal" if target is mini else "kadrelo"] = float(m[1])
+    if m := re.match(r"(training|main|noshm)_main_per_s=([\d.]+) all_per_s=([\d.]+)", line):
+        running[m[1]] = (float(m[2]), float(m[3]))
 ff_k, ff_m = statistics.median(kad["ff"]), statistics.median(mini["ff"])
 rss_k, rss_m = statistics.median(kad["rss"]), statistics.median(mini["rss"])
 print(f"\n### Start-up and memory (median of {len(kad['ff'])} starts each, Xvfb, from exec on CLOCK_MONOTONIC)\n")
@@ -98,6 +108,26 @@ print("\n### Idle cost (10 s with no stopwatch running, Xvfb)\n")
 print("| | Kadrelo | minimal Qt program | target |")
 print("|---|---|---|---|")
 print(f"| wake-ups per second | {wake.get('kadrelo', float('nan')):.2f} | {wake.get('minimal', float('nan')):.2f} | 0 of the program's own |")
+
+print("\n### Wake-ups of a running stopwatch (voluntary context switches over 10 s, Xvfb; the tick is 10 a second)\n")
+print("| stopwatch | main thread per second | all threads per second |")
+print("|---|---|---|")
+for key, label in [("training", "training window, Start (time in view)"),
+                   ("noshm", "training window, Start, QT_XCB_NO_MITSHM=1"),
+                   ("main", "main window, Start button (time out of sight)")]:
+    main, every = running.get(key, (float("nan"), float("nan")))
+    print(f"| {label} | {main:.1f} | {every:.1f} |")
+
+games, clears = {}, {}
+for line in open(f"{work}/list"):
+    if m := re.match(r"entries=(\d+) game_ms=([\d.]+) clear_ms=([\d.]+)", line):
+        games.setdefault(int(m[1]), []).append(float(m[2]))
+        clears.setdefault(int(m[1]), []).append(float(m[3]))
+print(f"\n### Results list (CPU time, offscreen, median of {len(games.get(10, []))} runs, each the median of 100 games and of 5 clears a length)\n")
+print("| entries in the list | a game (Start, 30 ticks, Stop, Again) | Clear list |")
+print("|---|---|---|")
+for entries in sorted(games):
+    print(f"| {entries:,} | {statistics.median(games[entries]):.2f} ms | {statistics.median(clears[entries]):.2f} ms |")
 
 print("\n### Memory over visits and games (resident, offscreen)\n")
 print("| cycles of training, instructions and a game | resident memory |")

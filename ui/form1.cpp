@@ -97,6 +97,9 @@ QWidget* Form1::createWindow()
     c.list1->setObjectName("List1");
     place(c.list1, {2280, 1320, 2055, 600});
     c.list1->setSortingEnabled(false);
+    // Every entry is one line of the same font, so the rows take one size:
+    // filing a time then measures no text but the sample's, however long the list.
+    c.list1->setUniformItemSizes(true);
     c.list1->setAccessibleName(label2->text());
 
     // Out of sight too, so screen readers keep quiet about it as well.

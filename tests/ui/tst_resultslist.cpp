@@ -1,0 +1,227 @@
+// The main window's results list as the player and a screen reader meet it:
+// newest first, every row as tall as its own text needs, a row taken by a click
+// anywhere across it, the scroll bar once the rows overflow, and every entry an
+// item that a screen reader can name.
+#include "testsupport.h"
+
+#include <QAccessible>
+#include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+
+using namespace kadrelo;
+namespace form1 = kadrelo::test::form1;
+using kadrelo::test::control;
+using kadrelo::test::listItems;
+using kadrelo::test::play;
+
+namespace {
+
+// The time a game of the given ticks files.
+QString filed(int ticks)
+{
+    return QString::fromStdString(timeText(0, ticks));
+}
+
+} // namespace
+
+class TestResultsList : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
+    void init() { QVERIFY(run.start()); }
+    void cleanup() { run.finish(); }
+
+    void rowsStackNewestFirst_data() { fillings(); }
+
+    // Each row lies just below the newer one, as tall as the delegate makes
+    // its own text, and at least one line of the list's font: an empty entry
+    // is as tall as a time, wherever it is in the list.
+    void rowsStackNewestFirst()
+    {
+        QVERIFY(fill());
+        QListWidget* list = results();
+        settle();
+        QTEST(listItems(form()), "entries");
+
+        const int lineHeight = QFontMetrics(list->font()).height();
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        for (int row = 0; row < list->count(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            const QRect rect = list->visualRect(index);
+            const QSize hint = list->itemDelegate()->sizeHint(option, index);
+            QVERIFY2(rect.height() == hint.height() && rect.height() >= lineHeight,
+                     qPrintable(QString("row %1: %2 px high, its text %3 px, a line %4 px")
+                                    .arg(row)
+                                    .arg(rect.height())
+                                    .arg(hint.height())
+                                    .arg(lineHeight)));
+            if (row > 0) {
+                const QRect newer = list->visualRect(list->model()->index(row - 1, 0));
+                QCOMPARE(rect.top(), newer.bottom() + 1);
+            }
+        }
+    }
+
+    void clickTakesTheRowAcrossItsWidth_data() { fillings(); }
+
+    // A click at either end of a row in view selects that entry alone, and
+    // End brings the oldest entry into view and selects it.
+    void clickTakesTheRowAcrossItsWidth()
+    {
+        QVERIFY(fill());
+        QListWidget* list = results();
+        settle();
+        const QStringList entries = listItems(form());
+        QWidget* viewport = list->viewport();
+        for (int row = 0; row < list->count(); ++row) {
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            if (!viewport->rect().contains(rect)) {
+                continue;
+            }
+            for (const int x : {2, viewport->width() - 2}) {
+                QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(x, rect.center().y()));
+                QCOMPARE(list->selectedItems().size(), 1);
+                QCOMPARE(list->currentRow(), row);
+                QCOMPARE(list->selectedItems().constFirst()->text(), entries.at(row));
+            }
+        }
+        QTest::keyClick(list, Qt::Key_End);
+        settle();
+        QCOMPARE(list->currentRow(), list->count() - 1);
+        QVERIFY(viewport->rect().contains(list->visualRect(list->currentIndex())));
+        QCOMPARE(list->selectedItems().size(), 1);
+    }
+
+    void scrollBarOnceTheRowsOverflow_data()
+    {
+        QTest::addColumn<int>("games");
+        QTest::addColumn<bool>("scrollBar");
+
+        QTest::newRow("no entry") << 0 << false;
+        QTest::newRow("one entry") << 1 << false;
+        QTest::newRow("five entries") << 5 << true;
+        QTest::newRow("forty entries") << 40 << true;
+    }
+
+    // The vertical scroll bar comes once the rows are taller than the list and
+    // reaches the oldest entry; never a horizontal one; Clear list takes the
+    // scroll bar away too.
+    void scrollBarOnceTheRowsOverflow()
+    {
+        QFETCH(int, games);
+        QFETCH(bool, scrollBar);
+        QVERIFY(playGames(games));
+        QListWidget* list = results();
+        settle();
+        QCOMPARE(list->verticalScrollBar()->isVisible(), scrollBar);
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
+        if (scrollBar) {
+            // Scrolled down all the way, the oldest entry is in view.
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+            settle();
+            const QRect oldest = list->visualRect(list->model()->index(games - 1, 0));
+            QVERIFY(list->viewport()->rect().contains(oldest));
+        }
+        QVERIFY(play(form(), {form1::clearList}));
+        settle();
+        QCOMPARE(list->count(), 0);
+        QVERIFY(!list->verticalScrollBar()->isVisible());
+    }
+
+    void screenReaderSeesEveryEntry_data() { fillings(); }
+
+    // The list is a list to a screen reader, with one item per entry, named
+    // by its text, newest first; after Clear list it has none.
+    void screenReaderSeesEveryEntry()
+    {
+        QVERIFY(fill());
+        settle();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(results());
+        QVERIFY(list != nullptr);
+        QCOMPARE(list->role(), QAccessible::List);
+        const QStringList entries = listItems(form());
+        QCOMPARE(list->childCount(), entries.size());
+        for (int row = 0; row < entries.size(); ++row) {
+            QAccessibleInterface* item = list->child(row);
+            QVERIFY(item != nullptr);
+            QCOMPARE(item->role(), QAccessible::ListItem);
+            QCOMPARE(item->text(QAccessible::Name), entries.at(row));
+        }
+        QVERIFY(play(form(), {form1::clearList}));
+        settle();
+        QCOMPARE(list->childCount(), 0);
+    }
+
+private:
+    // The list filled in a few ways: times only, an empty entry oldest (and
+    // so the one a list would take as the sample of all rows) or newest, few
+    // rows or more than fit. An empty entry is filed by menu Again after a
+    // menu Stop with nothing counted.
+    static void fillings()
+    {
+        QTest::addColumn<QStringList>("before"); // steps before the games
+        QTest::addColumn<int>("games");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<QStringList>("entries"); // newest first
+
+        const QStringList emptyEntry{"menu:stop", "menu:mone"};
+        QStringList nine;
+        for (int game = 9; game >= 1; --game) {
+            nine << filed(game * 7);
+        }
+        QTest::newRow("one time") << QStringList{} << 1 << QStringList{} << QStringList{filed(7)};
+        QTest::newRow("times, more than fit") << QStringList{} << 9 << QStringList{} << nine;
+        QTest::newRow("empty entry oldest")
+            << emptyEntry << 9 << QStringList{} << nine + QStringList{QString()};
+        QTest::newRow("empty entry newest")
+            << QStringList{} << 9 << emptyEntry << QStringList{QString()} + nine;
+        QTest::newRow("empty entry only")
+            << emptyEntry << 0 << QStringList{} << QStringList{QString()};
+    }
+
+    // The steps of the row before, its games, the steps after.
+    [[nodiscard]] bool fill() const
+    {
+        QFETCH(QStringList, before);
+        QFETCH(int, games);
+        QFETCH(QStringList, after);
+        return play(form(), before) && playGames(games) && play(form(), after);
+    }
+
+    // Games of 7, 14, 21, ... ticks, each filed by Again.
+    [[nodiscard]] bool playGames(int games) const
+    {
+        for (int game = 1; game <= games; ++game) {
+            if (!play(form(), {form1::start, "tick:" + QString::number(game * 7), form1::stop,
+                               form1::again})) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The list lays out its rows once back in the event loop.
+    static void settle()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
+    [[nodiscard]] QListWidget* results() const
+    {
+        return control<QListWidget>(form(), form1::results);
+    }
+
+    [[nodiscard]] const ui::Form1& form() const { return run.program->form1(); }
+
+    test::RunningProgram run;
+};
+
+QTEST_MAIN(TestResultsList)
+#include "tst_resultslist.moc"
