@@ -57,12 +57,36 @@ void makeRoomForTitle(QMessageBox& box)
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A message box fixes its size to its layout as it is shown, and again when its
+// layout changes. Once a window exists on X11, fixing its size also tells the
+// window manager a base size of nothing, and at a fractional scale the toolkit
+// asks for sizes in steps of the rounded scale: at 1.5, in steps of two device
+// pixels. A window manager that keeps to the steps, as Openbox does, then
+// trims a box of an odd number of device pixels by one, and the box comes out
+// a pixel short of what its text needs. With the box's own size as the base
+// size, that size is a whole number of steps from it, and nothing is trimmed.
+class NoticeBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) {
+            setBaseSize(minimumSize());
+        }
+        return handled;
+    }
+};
+
 } // namespace
 
 void QtDesktop::show(const Notice& notice)
 {
-    QMessageBox box(icon(notice.style), text(notice.title), text(notice.prompt), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    NoticeBox box(icon(notice.style), text(notice.title), text(notice.prompt), QMessageBox::Ok,
+                  QApplication::activeWindow());
     box.setObjectName("notice");
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
