@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace kadrelo::ui {
 
@@ -30,7 +32,54 @@ QPoint keptOnScreen(const QRect& frame, const QRect& area)
             along(frame.y(), frame.height(), area.y(), area.height())};
 }
 
+qsizetype placingScreen(const QList<QRect>& screens, qsizetype primary,
+                        std::optional<QPoint> mainCentre)
+{
+    if (!mainCentre) {
+        return primary;
+    }
+    // How far the centre lies outside an area, squared; none inside it.
+    const auto distance = [&mainCentre](const QRect& area) {
+        const auto beyond = [](int at, int first, int last) {
+            return static_cast<qint64>(std::max({0, first - at, at - last}));
+        };
+        const qint64 x = beyond(mainCentre->x(), area.left(), area.right());
+        const qint64 y = beyond(mainCentre->y(), area.top(), area.bottom());
+        return x * x + y * y;
+    };
+    qsizetype nearest = primary;
+    qint64 nearestDistance = primary >= 0 && primary < screens.size()
+                                 ? distance(screens[primary])
+                                 : std::numeric_limits<qint64>::max();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const qint64 d = distance(screens[i]);
+        if (d < nearestDistance) {
+            nearest = i;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
 namespace {
+
+// The screen a window is placed on: the primary one, or for a secondary window
+// the one that holds the main window's frame's centre now.
+QScreen* screenToPlaceOn(const QWidget* mainWindow)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> areas;
+    areas.reserve(screens.size());
+    for (const QScreen* screen : screens) {
+        areas.append(screen->geometry());
+    }
+    std::optional<QPoint> mainCentre;
+    if (mainWindow != nullptr) {
+        mainCentre = mainWindow->frameGeometry().center();
+    }
+    const qsizetype primary = screens.indexOf(QGuiApplication::primaryScreen());
+    return screens.value(placingScreen(areas, primary, mainCentre));
+}
 
 // The frame margins that a window manager gives the program's windows, as far
 // as a window already framed shows them; none before the first is mapped.
@@ -59,11 +108,14 @@ QMargins knownFrameMargins(const QWidget* except)
 // each move and nudged by what it is still off. The checks follow the window's
 // own events (mapped, moved, resized), which is how a frame's arrival reaches
 // it; a window manager that never frames it is waited for only a moment.
-// Showing the window again after a hide leaves it where the player last saw it.
+// The screen is chosen when the window is made, just before it is first shown.
+// Showing the window again after a hide leaves it where the player last
+// saw it.
 class WindowPlacer final : public QObject
 {
 public:
-    WindowPlacer(QWidget* window, QPoint place) : QObject(window), window_(window), place_(place)
+    WindowPlacer(QWidget* window, QPoint place, const QWidget* mainWindow)
+        : QObject(window), window_(window), place_(place), screen_(screenToPlaceOn(mainWindow))
     {
         window->installEventFilter(this);
         window->move(placeOnItsScreen());
@@ -100,17 +152,15 @@ private:
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
     {
-        const QScreen* screen = window_->screen();
-        return screen != nullptr ? screen->geometry().topLeft() + place_ : place_;
+        return screen_ != nullptr ? screen_->geometry().topLeft() + place_ : place_;
     }
 
     // Where a frame of this size goes.
     [[nodiscard]] QPoint wanted(const QSize& frameSize) const
     {
-        const QScreen* screen = window_->screen();
         const QRect frame(placeOnItsScreen(), frameSize);
-        return screen != nullptr ? keptOnScreen(frame, screen->availableGeometry())
-                                 : frame.topLeft();
+        return screen_ != nullptr ? keptOnScreen(frame, screen_->availableGeometry())
+                                  : frame.topLeft();
     }
 
     // The window has its size now but is not yet mapped: a frame that would
@@ -166,6 +216,7 @@ private:
 
     QWidget* window_;
     QPoint place_;
+    QPointer<QScreen> screen_;
     Stage stage_ = Stage::Unshown;
     QPoint asked_;
     int moves_ = 0;
@@ -212,10 +263,10 @@ private:
 
 } // namespace
 
-void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
+void placeOnScreen(QWidget* window, int leftTwips, int topTwips, const QWidget* mainWindow)
 {
     if (!onWayland()) {
-        new WindowPlacer(window, {pixels(leftTwips), pixels(topTwips)});
+        new WindowPlacer(window, {pixels(leftTwips), pixels(topTwips)}, mainWindow);
     }
 }
 
