@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 using namespace kadrelo;
 using kadrelo::test::choose;
@@ -88,6 +89,52 @@ private Q_SLOTS:
         if (frame.width() <= area.width() && frame.height() <= area.height()) {
             QVERIFY(area.contains(QRect(expected, frame.size())));
         }
+    }
+
+    void placingScreen_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<qsizetype>("primary");
+        QTest::addColumn<std::optional<QPoint>>("mainCentre");
+        QTest::addColumn<qsizetype>("expected");
+        const QRect left(0, 0, 1920, 1080);
+        const QRect right(1920, 0, 1920, 1080);
+        const QRect below(0, 1080, 1024, 768);
+        const QList<QRect> sideBySide{left, right};
+        const std::optional<QPoint> none;
+        QTest::newRow("the main window: the primary, on the right")
+            << sideBySide << qsizetype(1) << none << qsizetype(1);
+        QTest::newRow("the main window: the primary, below")
+            << QList<QRect>{left, below} << qsizetype(1) << none << qsizetype(1);
+        QTest::newRow("main on the primary")
+            << sideBySide << qsizetype(1) << std::optional(QPoint(2292, 253)) << qsizetype(1);
+        QTest::newRow("main moved to the other")
+            << sideBySide << qsizetype(1) << std::optional(QPoint(371, 258)) << qsizetype(0);
+        QTest::newRow("centre on the first pixel of the right")
+            << sideBySide << qsizetype(0) << std::optional(QPoint(1920, 500)) << qsizetype(1);
+        QTest::newRow("centre on the last pixel of the left")
+            << sideBySide << qsizetype(1) << std::optional(QPoint(1919, 500)) << qsizetype(0);
+        // Beside the smaller screen below, where no screen is.
+        QTest::newRow("centre off every screen: the nearest")
+            << QList<QRect>{left, below} << qsizetype(0) << std::optional(QPoint(1200, 1700))
+            << qsizetype(1);
+        QTest::newRow("centre beyond the desktop's right edge")
+            << sideBySide << qsizetype(0) << std::optional(QPoint(4000, 200)) << qsizetype(1);
+        QTest::newRow("mirrored screens: the primary")
+            << QList<QRect>{left, left} << qsizetype(1) << std::optional(QPoint(371, 258))
+            << qsizetype(1);
+        QTest::newRow("one screen") << QList<QRect>{left} << qsizetype(0)
+                                    << std::optional(QPoint(-500, -500)) << qsizetype(0);
+    }
+
+    // The primary screen for the main window; the main window's screen for the others.
+    void placingScreen()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(qsizetype, primary);
+        QFETCH(std::optional<QPoint>, mainCentre);
+        QFETCH(qsizetype, expected);
+        QCOMPARE(ui::placingScreen(screens, primary, mainCentre), expected);
     }
 
     void framesAtTheirPlaces_data()
