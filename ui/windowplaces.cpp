@@ -109,16 +109,19 @@ QMargins knownFrameMargins(const QWidget* except)
 // own events (mapped, moved, resized), which is how a frame's arrival reaches
 // it; a window manager that never frames it is waited for only a moment.
 // The screen is chosen when the window is made, just before it is first shown.
-// Showing the window again after a hide leaves it where the player last
-// saw it.
+// A window without a place of its own stays where the toolkit puts it as it is
+// shown, kept on that screen. Showing the window again after a hide leaves it
+// where the player last saw it.
 class WindowPlacer final : public QObject
 {
 public:
-    WindowPlacer(QWidget* window, QPoint place, const QWidget* mainWindow)
+    WindowPlacer(QWidget* window, std::optional<QPoint> place, const QWidget* mainWindow)
         : QObject(window), window_(window), place_(place), screen_(screenToPlaceOn(mainWindow))
     {
         window->installEventFilter(this);
-        window->move(placeOnItsScreen());
+        if (place_) {
+            window->move(placeOnItsScreen());
+        }
         unframedWait_.setSingleShot(true);
         unframedWait_.setInterval(maximumUnframedWait);
         connect(&unframedWait_, &QTimer::timeout, this, &WindowPlacer::settle);
@@ -152,13 +155,15 @@ private:
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
     {
-        return screen_ != nullptr ? screen_->geometry().topLeft() + place_ : place_;
+        const QPoint place = place_.value_or(QPoint());
+        return screen_ != nullptr ? screen_->geometry().topLeft() + place : place;
     }
 
-    // Where a frame of this size goes.
-    [[nodiscard]] QPoint wanted(const QSize& frameSize) const
+    // Where a frame goes: from its place, or from where it is if it has none,
+    // kept on the screen.
+    [[nodiscard]] QPoint wanted(const QRect& frameNow) const
     {
-        const QRect frame(placeOnItsScreen(), frameSize);
+        const QRect frame(place_ ? placeOnItsScreen() : frameNow.topLeft(), frameNow.size());
         return screen_ != nullptr ? keptOnScreen(frame, screen_->availableGeometry())
                                   : frame.topLeft();
     }
@@ -174,8 +179,11 @@ private:
         }
         stage_ = Stage::Unmapped;
         handle->installEventFilter(this);
+        if (!place_) {
+            return; // the toolkit places it after this, as it shows it
+        }
         const QMargins margins = knownFrameMargins(window_);
-        const QPoint frameAt = wanted(window_->size().grownBy(margins));
+        const QPoint frameAt = wanted(QRect(QPoint(), window_->size().grownBy(margins)));
         if (frameAt != placeOnItsScreen()) {
             // By its frame, as it was placed before: a move of the widget now
             // that its native window exists would place its client area.
@@ -204,7 +212,7 @@ private:
             return;
         }
         unframedWait_.stop();
-        const QPoint off = wanted(frame.size()) - frame.topLeft();
+        const QPoint off = wanted(frame) - frame.topLeft();
         if (off.isNull() || moves_ == maximumMoves) {
             stage_ = Stage::Settled;
             return;
@@ -215,7 +223,7 @@ private:
     }
 
     QWidget* window_;
-    QPoint place_;
+    std::optional<QPoint> place_;
     QPointer<QScreen> screen_;
     Stage stage_ = Stage::Unshown;
     QPoint asked_;
@@ -266,7 +274,15 @@ private:
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips, const QWidget* mainWindow)
 {
     if (!onWayland()) {
-        new WindowPlacer(window, {pixels(leftTwips), pixels(topTwips)}, mainWindow);
+        new WindowPlacer(window, QPoint(pixels(leftTwips), pixels(topTwips)), mainWindow);
+    }
+}
+
+void keepOnParentsScreen(QWidget* dialog)
+{
+    const QWidget* parent = dialog->parentWidget();
+    if (!onWayland() && parent != nullptr) {
+        new WindowPlacer(dialog, std::nullopt, parent->window());
     }
 }
 

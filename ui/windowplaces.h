@@ -29,6 +29,14 @@ void placeOnScreen(QWidget* window, int leftTwips, int topTwips,
 [[nodiscard]] qsizetype placingScreen(const QList<QRect>& screens, qsizetype primary,
                                       std::optional<QPoint> mainCentre);
 
+// Keeps a dialog that the toolkit centres over its parent window wholly on the
+// screen that holds the parent's centre when the dialog is shown, moved the
+// least. (The toolkit keeps it on the screen where it last saw the parent,
+// which for a parent dragged across the edge of two screens may be the other
+// one, and lets the frame's right and bottom edges overrun.) Call it before
+// the dialog is first shown; a dialog without a parent is left to the toolkit.
+void keepOnParentsScreen(QWidget* dialog);
+
 // Where a frame goes when it is moved the least that puts it wholly inside an
 // area; a frame larger than the area keeps its top left corner, and with it the
 // title bar, inside.

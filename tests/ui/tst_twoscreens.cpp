@@ -153,35 +153,40 @@ private Q_SLOTS:
         QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
     }
 
-    // The About box opens over the main window, on the main window's screen.
+    // The About box opens over the main window, wholly on the screen that holds
+    // the main window's centre.
     void aboutBoxOnTheMainWindowsScreen_data()
     {
+        QTest::addColumn<QPoint>("mainAt");
         QTest::addColumn<QRect>("mainScreen");
-        QTest::newRow("primary") << primaryScreen;
-        QTest::newRow("left") << leftScreen;
+        QTest::newRow("primary") << primaryScreen.topLeft() + QPoint(120, 80) << primaryScreen;
+        QTest::newRow("left") << leftScreen.topLeft() + QPoint(120, 80) << leftScreen;
+        QTest::newRow("across the edge, mostly left") << QPoint(400, 100) << leftScreen;
+        QTest::newRow("across the edge, mostly on the primary")
+            << QPoint(500, 100) << primaryScreen;
     }
 
     void aboutBoxOnTheMainWindowsScreen()
     {
+        QFETCH(QPoint, mainAt);
         QFETCH(QRect, mainScreen);
         QWidget* main = running.program->form1().window();
-        main->move(mainScreen.topLeft() + QPoint(120, 80));
-        QTRY_COMPARE(main->frameGeometry().topLeft(), mainScreen.topLeft() + QPoint(120, 80));
+        main->move(mainAt);
+        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
         main->activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), main);
-        QRect boxFrame;
-        test::NextMessageBox box([&boxFrame](QMessageBox* shown) {
+        test::NextMessageBox box([&mainScreen, main](QMessageBox* shown) {
             QVERIFY(QTest::qWaitForWindowExposed(shown));
-            boxFrame = shown->frameGeometry();
+            QTRY_VERIFY2(mainScreen.contains(shown->frameGeometry()),
+                         qPrintable(QStringLiteral("frame at %1,%2")
+                                        .arg(shown->frameGeometry().x())
+                                        .arg(shown->frameGeometry().y())));
+            // Over the main window, as far as the screen lets it be.
+            QVERIFY(shown->frameGeometry().intersects(main->frameGeometry()));
         });
         // As the program shows it: over the active window.
         ui::QtDesktop().show(ui::aboutNotice());
         QVERIFY(box.answered());
-        QVERIFY2(mainScreen.contains(boxFrame), qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                                                               .arg(boxFrame.x())
-                                                               .arg(boxFrame.y())
-                                                               .arg(boxFrame.width())
-                                                               .arg(boxFrame.height())));
     }
 
 private:
