@@ -155,8 +155,8 @@ private:
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
     {
-        const QPoint place = place_.value_or(QPoint());
-        return screen_ != nullptr ? screen_->geometry().topLeft() + place : place;
+        const QPoint fromTopLeft = place_.value_or(QPoint());
+        return screen_ != nullptr ? screen_->geometry().topLeft() + fromTopLeft : fromTopLeft;
     }
 
     // Where a frame goes: from its place, or from where it is if it has none,
