@@ -8,13 +8,10 @@ window manager has moved the main window to the other monitor, they follow it;
 a window already open stays where the player put it.
 """
 
-import types
-
 import program as layout
 from scenario_x11 import (check_notice, check_window, intersection, judgement_notice, needs,
-                          open_from_menu)
+                          open_from_menu, play_steps)
 from session import START_TIMEOUT
-from xwindows import XWindows
 
 # Where the player drags the main window on the other monitor: its client
 # area's top left corner, from the monitor's.
@@ -158,16 +155,4 @@ STEPS = (
 
 
 def play(run):
-    program = run.session.start([run.args.program], "kadrelo")
-    windows = XWindows(run.session, program.pid, run.condition.scale)
-    state = types.SimpleNamespace(program=program, main=None, client=None, training=None)
-
-    def recover(what):
-        # What a step that could not run left open would stand in the next one's way.
-        run.failure_screenshot(what)
-        windows.dismiss_all_but([state.main])
-
-    for what, step in STEPS:
-        run.report.step(what, step, run, windows, state, on_error=recover)
-    run.session.stop(program)
-    run.program_messages()
+    play_steps(run, STEPS)

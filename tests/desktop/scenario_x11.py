@@ -261,7 +261,8 @@ STEPS = (
 )
 
 
-def play(run):
+def play_steps(run, steps):
+    """Starts the program, runs each of STEPS on it, and ends it."""
     program = run.session.start([run.args.program], "kadrelo")
     windows = XWindows(run.session, program.pid, run.condition.scale)
     state = types.SimpleNamespace(program=program, main=None, client=None, training=None)
@@ -270,8 +271,12 @@ def play(run):
         run.failure_screenshot(what)
         windows.dismiss_all_but([state.main, state.training])
 
-    for what, step in STEPS:
+    for what, step in steps:
         run.report.step(what, step, run, windows, state, on_error=recover)
     run.session.stop(program)
     run.program_messages()
+
+
+def play(run):
+    play_steps(run, STEPS)
     run.step("appearance", appearance.check, run, "xcb")

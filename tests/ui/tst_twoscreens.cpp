@@ -6,7 +6,6 @@
 #include "program.h"
 #include "testsupport.h"
 
-#include <QFile>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -194,30 +193,14 @@ private:
 };
 
 // Two offscreen screens with window frames, set before the application
-// starts. The platform adds them in the order of their names and makes the
-// first one added the primary.
+// starts; the first by name is the primary.
 int main(int argc, char* argv[])
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QTemporaryDir dir;
+    if (!test::useOffscreenScreens(dir, {{QStringLiteral("1-primary"), primaryScreen},
+                                         {QStringLiteral("2-left"), leftScreen}})) {
         return 1;
     }
-    const auto screen = [](const char* name, const QRect& area) {
-        return QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4, "height": %5,
-            "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})")
-            .arg(QLatin1String(name))
-            .arg(area.x())
-            .arg(area.y())
-            .arg(area.width())
-            .arg(area.height());
-    };
-    file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [%1, %2]})")
-                   .arg(screen("1-primary", primaryScreen), screen("2-left", leftScreen))
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication application(argc, argv);
     TestTwoScreens test;
     return QTest::qExec(&test, argc, argv);

@@ -9,7 +9,6 @@
 #include "testsupport.h"
 #include "windowplaces.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -312,20 +311,10 @@ private:
 // application starts.
 int main(int argc, char* argv[])
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QTemporaryDir dir;
+    if (!test::useOffscreenScreens(dir, {{QStringLiteral("small"), QRect({}, screenSize)}})) {
         return 1;
     }
-    file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [{"name": "small",
-        "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
-        "dpr": 1}]})")
-                   .arg(screenSize.width())
-                   .arg(screenSize.height())
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication application(argc, argv);
     TestWindowPlaces test;
     return QTest::qExec(&test, argc, argv);
