@@ -3,6 +3,7 @@
 
 #include "controls.h"
 #include "keyboard.h"
+#include "windowplaces.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -91,6 +92,7 @@ void QtDesktop::show(const Notice& notice)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     makeRoomForTitle(box);
+    keepOnParentsScreen(&box);
     ignoreHeldKeys(&box);
     box.exec();
 }

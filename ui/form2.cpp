@@ -53,7 +53,7 @@ QWidget* Form2::createWindow()
     connect(c_->command1, &QPushButton::clicked, this, &Form2::command1Click);
 
     keepUnmaximised(window);
-    placeOnScreen(window, 2940, 5625);
+    placeOnScreen(window, 2940, 5625, program_.form1().window());
     return window;
 }
 

@@ -70,7 +70,7 @@ QWidget* Form3::createWindow()
     connect(c.command4, &QPushButton::clicked, this, &Form3::command4Click);
     connect(c.timer1, &IntervalTimer::timer, this, &Form3::timer1Timer);
 
-    placeOnScreen(window, 3390, 5370);
+    placeOnScreen(window, 3390, 5370, program_.form1().window());
     keepWithMainWindow(window, program_.form1().window());
     keepUnmaximised(window);
     return window;

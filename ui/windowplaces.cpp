@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 
 namespace kadrelo::ui {
 
@@ -30,7 +32,54 @@ QPoint keptOnScreen(const QRect& frame, const QRect& area)
             along(frame.y(), frame.height(), area.y(), area.height())};
 }
 
+qsizetype placingScreen(const QList<QRect>& screens, qsizetype primary,
+                        std::optional<QPoint> mainCentre)
+{
+    if (!mainCentre) {
+        return primary;
+    }
+    // How far the centre lies outside an area, squared; none inside it.
+    const auto distance = [&mainCentre](const QRect& area) {
+        const auto beyond = [](int at, int first, int last) {
+            return static_cast<qint64>(std::max({0, first - at, at - last}));
+        };
+        const qint64 x = beyond(mainCentre->x(), area.left(), area.right());
+        const qint64 y = beyond(mainCentre->y(), area.top(), area.bottom());
+        return x * x + y * y;
+    };
+    qsizetype nearest = primary;
+    qint64 nearestDistance = primary >= 0 && primary < screens.size()
+                                 ? distance(screens[primary])
+                                 : std::numeric_limits<qint64>::max();
+    for (qsizetype i = 0; i < screens.size(); ++i) {
+        const qint64 d = distance(screens[i]);
+        if (d < nearestDistance) {
+            nearest = i;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
+}
+
 namespace {
+
+// The screen a window is placed on: the primary one, or for a secondary window
+// the one that holds the main window's frame's centre now.
+QScreen* screenToPlaceOn(const QWidget* mainWindow)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QRect> areas;
+    areas.reserve(screens.size());
+    for (const QScreen* screen : screens) {
+        areas.append(screen->geometry());
+    }
+    std::optional<QPoint> mainCentre;
+    if (mainWindow != nullptr) {
+        mainCentre = mainWindow->frameGeometry().center();
+    }
+    const qsizetype primary = screens.indexOf(QGuiApplication::primaryScreen());
+    return screens.value(placingScreen(areas, primary, mainCentre));
+}
 
 // The frame margins that a window manager gives the program's windows, as far
 // as a window already framed shows them; none before the first is mapped.
@@ -59,14 +108,20 @@ QMargins knownFrameMargins(const QWidget* except)
 // each move and nudged by what it is still off. The checks follow the window's
 // own events (mapped, moved, resized), which is how a frame's arrival reaches
 // it; a window manager that never frames it is waited for only a moment.
-// Showing the window again after a hide leaves it where the player last saw it.
+// The screen is chosen when the window is made, just before it is first shown.
+// A window without a place of its own stays where the toolkit puts it as it is
+// shown, kept on that screen. Showing the window again after a hide leaves it
+// where the player last saw it.
 class WindowPlacer final : public QObject
 {
 public:
-    WindowPlacer(QWidget* window, QPoint place) : QObject(window), window_(window), place_(place)
+    WindowPlacer(QWidget* window, std::optional<QPoint> place, const QWidget* mainWindow)
+        : QObject(window), window_(window), place_(place), screen_(screenToPlaceOn(mainWindow))
     {
         window->installEventFilter(this);
-        window->move(placeOnItsScreen());
+        if (place_) {
+            window->move(placeOnItsScreen());
+        }
         unframedWait_.setSingleShot(true);
         unframedWait_.setInterval(maximumUnframedWait);
         connect(&unframedWait_, &QTimer::timeout, this, &WindowPlacer::settle);
@@ -100,17 +155,17 @@ private:
     // The place, measured from the top left of the window's screen.
     [[nodiscard]] QPoint placeOnItsScreen() const
     {
-        const QScreen* screen = window_->screen();
-        return screen != nullptr ? screen->geometry().topLeft() + place_ : place_;
+        const QPoint fromTopLeft = place_.value_or(QPoint());
+        return screen_ != nullptr ? screen_->geometry().topLeft() + fromTopLeft : fromTopLeft;
     }
 
-    // Where a frame of this size goes.
-    [[nodiscard]] QPoint wanted(const QSize& frameSize) const
+    // Where a frame goes: from its place, or from where it is if it has none,
+    // kept on the screen.
+    [[nodiscard]] QPoint wanted(const QRect& frameNow) const
     {
-        const QScreen* screen = window_->screen();
-        const QRect frame(placeOnItsScreen(), frameSize);
-        return screen != nullptr ? keptOnScreen(frame, screen->availableGeometry())
-                                 : frame.topLeft();
+        const QRect frame(place_ ? placeOnItsScreen() : frameNow.topLeft(), frameNow.size());
+        return screen_ != nullptr ? keptOnScreen(frame, screen_->availableGeometry())
+                                  : frame.topLeft();
     }
 
     // The window has its size now but is not yet mapped: a frame that would
@@ -124,8 +179,11 @@ private:
         }
         stage_ = Stage::Unmapped;
         handle->installEventFilter(this);
+        if (!place_) {
+            return; // the toolkit places it after this, as it shows it
+        }
         const QMargins margins = knownFrameMargins(window_);
-        const QPoint frameAt = wanted(window_->size().grownBy(margins));
+        const QPoint frameAt = wanted(QRect(QPoint(), window_->size().grownBy(margins)));
         if (frameAt != placeOnItsScreen()) {
             // By its frame, as it was placed before: a move of the widget now
             // that its native window exists would place its client area.
@@ -154,7 +212,7 @@ private:
             return;
         }
         unframedWait_.stop();
-        const QPoint off = wanted(frame.size()) - frame.topLeft();
+        const QPoint off = wanted(frame) - frame.topLeft();
         if (off.isNull() || moves_ == maximumMoves) {
             stage_ = Stage::Settled;
             return;
@@ -165,7 +223,8 @@ private:
     }
 
     QWidget* window_;
-    QPoint place_;
+    std::optional<QPoint> place_;
+    QPointer<QScreen> screen_;
     Stage stage_ = Stage::Unshown;
     QPoint asked_;
     int moves_ = 0;
@@ -212,10 +271,18 @@ private:
 
 } // namespace
 
-void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
+void placeOnScreen(QWidget* window, int leftTwips, int topTwips, const QWidget* mainWindow)
 {
     if (!onWayland()) {
-        new WindowPlacer(window, {pixels(leftTwips), pixels(topTwips)});
+        new WindowPlacer(window, QPoint(pixels(leftTwips), pixels(topTwips)), mainWindow);
+    }
+}
+
+void keepOnParentsScreen(QWidget* dialog)
+{
+    const QWidget* parent = dialog->parentWidget();
+    if (!onWayland() && parent != nullptr) {
+        new WindowPlacer(dialog, std::nullopt, parent->window());
     }
 }
 

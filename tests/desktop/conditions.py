@@ -1,7 +1,8 @@
 """The desktops players have, one entry each.
 
 A condition is the kind of session (see desktop_matrix.SESSIONS), a screen
-size, a scale, a platform theme and a set of fonts. qt6ct-light and qt6ct-dark
+size, a scale, a platform theme, a set of fonts and, for a session of kind
+"monitors", the RandR monitors that share the screen. qt6ct-light and qt6ct-dark
 set DejaVu Sans 11 as the application font, as KDE and LXQt users' themes do;
 the dark one uses qt6ct's "darker" scheme.
 """
@@ -11,11 +12,12 @@ import dataclasses
 
 @dataclasses.dataclass(frozen=True)
 class Condition:
-    session: str  # "x11" (Xvfb and openbox) or "wayland" (headless weston)
+    session: str  # "x11" (Xvfb and openbox), "monitors" (the same, two monitors), "wayland"
     screen: tuple  # width, height in pixels
     scale: float = 1.0  # QT_SCALE_FACTOR
     theme: str = ""  # a qt6ct configuration folder beside this file, or none
     fonts: str = ""  # a fontconfig file in tests/fontconfig, or the system's
+    monitors: tuple = ()  # RandR monitors on the screen, the primary first: x, y, width, height
 
 
 CONDITIONS = {
@@ -31,4 +33,12 @@ CONDITIONS = {
     "qt6ct-dark": Condition("x11", (1920, 1080), 1.5, theme="qt6ct-dark"),
     "noto-cjk-only": Condition("x11", (1024, 768), 1.5, fonts="noto-cjk-only.conf"),
     "wayland": Condition("wayland", (1024, 768), 1),
+    # Two monitors on one screen, the primary first; the main window is later
+    # moved to the second.
+    "monitors-primary-right": Condition("monitors", (3840, 1080), 1, monitors=(
+        (1920, 0, 1920, 1080), (0, 0, 1920, 1080))),
+    "monitors-primary-below": Condition("monitors", (1920, 1848), 1, monitors=(
+        (0, 1080, 1024, 768), (0, 0, 1920, 1080))),
+    "monitors-none-at-origin": Condition("monitors", (3200, 1080), 1, monitors=(
+        (1280, 0, 1920, 1080), (0, 56, 1280, 1024))),
 }

@@ -26,6 +26,7 @@ import shutil
 import sys
 from pathlib import Path
 
+import scenario_monitors
 import scenario_wayland
 import scenario_x11
 from conditions import CONDITIONS
@@ -53,6 +54,7 @@ def wayland_session(session, condition):
 SESSIONS = {
     "x11": (x11_session, scenario_x11.play),
     "wayland": (wayland_session, scenario_wayland.play),
+    "monitors": (scenario_monitors.start, scenario_monitors.play),
 }
 
 

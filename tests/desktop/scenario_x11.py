@@ -23,13 +23,20 @@ def needs(value, what):
     return value
 
 
-def check_window(run, windows, kind, window):
-    """The window's frame at its place and on screen, and its client area's size."""
+def check_window(run, windows, kind, window, screen=None):
+    """The window's frame at its place and on screen, and its client area's size.
+
+    The place is measured from the top left of SCREEN (x, y, width, height; the
+    whole X screen when not given), on which the frame must lie wholly.
+    """
     report, scale = run.report, run.condition.scale
     want = layout.WINDOWS[kind]
     client, frame = windows.geometry(window)
-    area_x, area_y, area_width, area_height = run.session.workarea
-    place = tuple(layout.twips_to_pixels(twips, scale) for twips in want["place"])
+    area = run.session.workarea if screen is None else intersection(screen, run.session.workarea)
+    area_x, area_y, area_width, area_height = area
+    origin = (0, 0) if screen is None else screen[:2]
+    place = tuple(start + layout.twips_to_pixels(twips, scale)
+                  for start, twips in zip(origin, want["place"]))
     # Where the frame would leave the available area it moves the least
     # that puts it wholly inside.
     expected = (
@@ -38,7 +45,7 @@ def check_window(run, windows, kind, window):
     )
     report.note(f"{kind}: frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]}; "
                 f"client {client[2]}x{client[3]} at {client[0]},{client[1]}")
-    report.check(f"{kind} on screen", on_screen(frame, run.session.workarea),
+    report.check(f"{kind} on screen", on_screen(frame, area),
                  f"frame {frame[0]},{frame[1]} to {frame[0] + frame[2]},{frame[1] + frame[3]} "
                  f"in the available area {area_x},{area_y} to "
                  f"{area_x + area_width},{area_y + area_height}")
@@ -59,6 +66,13 @@ def check_window(run, windows, kind, window):
     return client, frame
 
 
+def intersection(one, other):
+    left, top = max(one[0], other[0]), max(one[1], other[1])
+    right = min(one[0] + one[2], other[0] + other[2])
+    bottom = min(one[1] + one[3], other[1] + other[3])
+    return left, top, max(0, right - left), max(0, bottom - top)
+
+
 def on_screen(frame, area):
     return (frame[0] >= area[0] and frame[1] >= area[1] and
             frame[0] + frame[2] <= area[0] + area[2] and frame[1] + frame[3] <= area[1] + area[3])
@@ -69,9 +83,11 @@ def open_from_menu(windows, main, keys):
     windows.keys(*keys)
 
 
-def check_notice(run, windows, notice, scene):
-    """A notice leaves room for its whole title in the title bar; OK dismisses it."""
+def check_notice(run, windows, notice, scene, screen=None):
+    """A notice leaves room for its whole title in the title bar and lies wholly on
+    SCREEN (the whole X screen when not given); OK dismisses it."""
     title = windows.name(notice)
+    area = run.session.workarea if screen is None else intersection(screen, run.session.workarea)
     try:
         client, frame = windows.geometry(notice)
         bar = client[1] - frame[1]
@@ -80,7 +96,7 @@ def check_notice(run, windows, notice, scene):
         run.report.check(f"{scene} notice title fits", frame[2] >= needed,
                          f"frame {frame[2]} px wide, {needed} px needed for the title and a "
                          f"{bar} px high bar's icon and buttons")
-        run.report.check(f"{scene} notice on screen", on_screen(frame, run.session.workarea),
+        run.report.check(f"{scene} notice on screen", on_screen(frame, area),
                          f"frame {frame[0]},{frame[1]} to "
                          f"{frame[0] + frame[2]},{frame[1] + frame[3]}")
         run.screenshot(scene)
@@ -156,12 +172,13 @@ def training_window(run, windows, state):
     run.screenshot("training")
 
 
-def judgement_notice(run, windows, state):
+def judgement_notice(run, windows, state, screen=None):
     """Start, three seconds, Stop on the training window, until a judgement shows.
 
     A stop at 2.9, 3.0 or 3.1 seconds brings a notice; a busy machine may
     miss that window, so a few rounds are tried. None in all of them leaves
-    the notice's title bar unchecked: a failure.
+    the notice's title bar unchecked: a failure. The notice must lie wholly
+    on SCREEN (the whole X screen when not given).
     """
     training = needs(state.training, "training window")
     rounds = 5
@@ -175,7 +192,7 @@ def judgement_notice(run, windows, state):
             windows.click(training, *layout.RESET)
             time.sleep(0.3)
             continue
-        check_notice(run, windows, notice, "judgement")
+        check_notice(run, windows, notice, "judgement", screen)
         return
     raise NotReady(f"no judgement shown in {rounds} rounds: its title bar is unchecked")
 
@@ -244,7 +261,8 @@ STEPS = (
 )
 
 
-def play(run):
+def play_steps(run, steps):
+    """Starts the program, runs each of STEPS on it, and ends it."""
     program = run.session.start([run.args.program], "kadrelo")
     windows = XWindows(run.session, program.pid, run.condition.scale)
     state = types.SimpleNamespace(program=program, main=None, client=None, training=None)
@@ -253,8 +271,12 @@ def play(run):
         run.failure_screenshot(what)
         windows.dismiss_all_but([state.main, state.training])
 
-    for what, step in STEPS:
+    for what, step in steps:
         run.report.step(what, step, run, windows, state, on_error=recover)
     run.session.stop(program)
     run.program_messages()
+
+
+def play(run):
+    play_steps(run, STEPS)
     run.step("appearance", appearance.check, run, "xcb")

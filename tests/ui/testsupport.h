@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,7 +21,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRect>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +32,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kadrelo::test {
@@ -355,6 +359,37 @@ inline void quietOffscreenPlatform()
             }
             next(type, context, message);
         });
+}
+
+// Makes the offscreen platform start with these screens, by name and area in
+// the virtual desktop, at 96 dots per inch and with two-pixel window frames, so
+// that a frame and a client area at the same place can be told apart. Call it
+// before the application starts; the configuration is written to DIR, which
+// must last as long. The platform adds the screens in the order of their names
+// and makes the first one added the primary. False when it cannot be written.
+[[nodiscard]] inline bool useOffscreenScreens(const QTemporaryDir& dir,
+                                              const std::vector<std::pair<QString, QRect>>& screens)
+{
+    QStringList listed;
+    for (const auto& [name, area] : screens) {
+        listed.append(QStringLiteral(R"({"name": "%1", "x": %2, "y": %3, "width": %4,
+            "height": %5, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1})")
+                          .arg(name)
+                          .arg(area.x())
+                          .arg(area.y())
+                          .arg(area.width())
+                          .arg(area.height()));
+    }
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [%1]})")
+                   .arg(listed.join(QLatin1Char(',')))
+                   .toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    return true;
 }
 
 // Windows unloaded during a test are deleted once deferred deletes run.

@@ -9,7 +9,6 @@
 #include "testsupport.h"
 #include "windowplaces.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMessageBox>
@@ -19,6 +18,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <optional>
 
 using namespace kadrelo;
 using kadrelo::test::choose;
@@ -88,6 +88,52 @@ private Q_SLOTS:
         if (frame.width() <= area.width() && frame.height() <= area.height()) {
             QVERIFY(area.contains(QRect(expected, frame.size())));
         }
+    }
+
+    void placingScreen_data()
+    {
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<qsizetype>("primary");
+        QTest::addColumn<std::optional<QPoint>>("mainCentre");
+        QTest::addColumn<qsizetype>("expected");
+        const QRect left(0, 0, 1920, 1080);
+        const QRect right(1920, 0, 1920, 1080);
+        const QRect below(0, 1080, 1024, 768);
+        const QList<QRect> sideBySide{left, right};
+        const std::optional<QPoint> none;
+        QTest::newRow("the main window: the primary, on the right")
+            << sideBySide << qsizetype(1) << none << qsizetype(1);
+        QTest::newRow("the main window: the primary, below")
+            << QList<QRect>{left, below} << qsizetype(1) << none << qsizetype(1);
+        QTest::newRow("main on the primary")
+            << sideBySide << qsizetype(1) << std::optional(QPoint(2292, 253)) << qsizetype(1);
+        QTest::newRow("main moved to the other")
+            << sideBySide << qsizetype(1) << std::optional(QPoint(371, 258)) << qsizetype(0);
+        QTest::newRow("centre on the first pixel of the right")
+            << sideBySide << qsizetype(0) << std::optional(QPoint(1920, 500)) << qsizetype(1);
+        QTest::newRow("centre on the last pixel of the left")
+            << sideBySide << qsizetype(1) << std::optional(QPoint(1919, 500)) << qsizetype(0);
+        // Beside the smaller screen below, where no screen is.
+        QTest::newRow("centre off every screen: the nearest")
+            << QList<QRect>{left, below} << qsizetype(0) << std::optional(QPoint(1200, 1700))
+            << qsizetype(1);
+        QTest::newRow("centre beyond the desktop's right edge")
+            << sideBySide << qsizetype(0) << std::optional(QPoint(4000, 200)) << qsizetype(1);
+        QTest::newRow("mirrored screens: the primary")
+            << QList<QRect>{left, left} << qsizetype(1) << std::optional(QPoint(371, 258))
+            << qsizetype(1);
+        QTest::newRow("one screen") << QList<QRect>{left} << qsizetype(0)
+                                    << std::optional(QPoint(-500, -500)) << qsizetype(0);
+    }
+
+    // The primary screen for the main window; the main window's screen for the others.
+    void placingScreen()
+    {
+        QFETCH(QList<QRect>, screens);
+        QFETCH(qsizetype, primary);
+        QFETCH(std::optional<QPoint>, mainCentre);
+        QFETCH(qsizetype, expected);
+        QCOMPARE(ui::placingScreen(screens, primary, mainCentre), expected);
     }
 
     void framesAtTheirPlaces_data()
@@ -265,20 +311,10 @@ private:
 // application starts.
 int main(int argc, char* argv[])
 {
-    QTemporaryDir dir;
-    const QString config = dir.filePath(QStringLiteral("screen.json"));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly)) {
+    const QTemporaryDir dir;
+    if (!test::useOffscreenScreens(dir, {{QStringLiteral("small"), QRect({}, screenSize)}})) {
         return 1;
     }
-    file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [{"name": "small",
-        "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96,
-        "dpr": 1}]})")
-                   .arg(screenSize.width())
-                   .arg(screenSize.height())
-                   .toUtf8());
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
     QApplication application(argc, argv);
     TestWindowPlaces test;
     return QTest::qExec(&test, argc, argv);

@@ -1,0 +1,209 @@
+// The windows on a desktop of two screens whose primary is not at the top left
+// corner: the main window opens on the primary screen; the training window,
+// the instructions window and the notices open on whichever screen holds the
+// main window then. Runs on two offscreen screens whose windows have frames.
+#include "about.h"
+#include "program.h"
+#include "testsupport.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QWindow>
+
+using namespace kadrelo;
+using kadrelo::test::choose;
+using kadrelo::test::click;
+
+namespace {
+
+// The primary screen on the right, the other one to its left at the desktop's
+// top left corner.
+constexpr QRect primaryScreen{640, 0, 640, 480};
+constexpr QRect leftScreen{0, 0, 640, 480};
+// The offscreen platform's frame: two pixels on every side.
+constexpr int frameMargin = 2;
+
+QWidget* shownWindow(const char* name)
+{
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->objectName() == QLatin1String(name) && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestTwoScreens : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::quietOffscreenPlatform();
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QCOMPARE(QGuiApplication::primaryScreen()->geometry(), primaryScreen);
+    }
+
+    void init() { QVERIFY(running.start()); }
+    void cleanup() { running.finish(); }
+
+    // Measured from the primary screen, not from the desktop's top left corner.
+    void mainWindowOnThePrimaryScreen()
+    {
+        QTRY_COMPARE(running.program->form1().window()->frameGeometry().topLeft(),
+                     primaryScreen.topLeft() + QPoint(201, 145));
+    }
+
+    void secondaryWindowsFollowTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::addColumn<QPoint>("frameAt");
+        // The instructions window would end 100 pixels below either screen.
+        const int instructionsTop = 480 - (201 + 2 * frameMargin);
+        for (const auto& [screenName, screen] :
+             {std::pair{"primary", primaryScreen}, std::pair{"left", leftScreen}}) {
+            const QPoint origin = screen.topLeft();
+            const QPoint mainAt = origin + QPoint(120, 80);
+            QTest::addRow("training by the button, main on the %s screen", screenName)
+                << "Command5"
+                << "Form3" << mainAt << origin + QPoint(226, 358);
+            QTest::addRow("training by the menu, main on the %s screen", screenName)
+                << "practice"
+                << "Form3" << mainAt << origin + QPoint(226, 358);
+            QTest::addRow("instructions, main on the %s screen", screenName)
+                << "use"
+                << "Form2" << mainAt << origin + QPoint(196, instructionsTop);
+        }
+        // Its frame's centre decides: 240 of its 344 pixels lie on the left
+        // screen, the rest on the primary.
+        QTest::newRow("training, main across the edge, mostly left")
+            << "Command5"
+            << "Form3" << QPoint(400, 100) << QPoint(226, 358);
+        QTest::newRow("training, main across the edge, mostly on the primary")
+            << "Command5"
+            << "Form3" << QPoint(500, 100) << primaryScreen.topLeft() + QPoint(226, 358);
+    }
+
+    // The window opens at its place measured from the main window's screen,
+    // wholly on it; the main window stays where the player put it.
+    void secondaryWindowsFollowTheMainWindow()
+    {
+        QFETCH(QString, opening);
+        QFETCH(QString, window);
+        QFETCH(QPoint, mainAt);
+        QFETCH(QPoint, frameAt);
+        ui::Program& program = *running.program;
+        QWidget* main = program.form1().window();
+        main->move(mainAt);
+        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
+        if (opening == QLatin1String("Command5")) {
+            QVERIFY(click(program.form1(), "Command5"));
+        } else {
+            QVERIFY(choose(program.form1(), opening.toLatin1().constData()));
+        }
+        QWidget* shown = shownWindow(window.toLatin1().constData());
+        QVERIFY(shown != nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        const QScreen* screen = QGuiApplication::screenAt(frameAt);
+        QVERIFY(screen != nullptr);
+        QVERIFY(screen->availableGeometry().contains(shown->frameGeometry()));
+        QCOMPARE(main->frameGeometry().topLeft(), mainAt);
+    }
+
+    // Hidden while training and shown again, the main window comes back where
+    // the player left it, not to its place on the primary screen.
+    void mainWindowShownAgainStaysWhereMoved()
+    {
+        ui::Program& program = *running.program;
+        QWidget* main = program.form1().window();
+        const QPoint movedTo = leftScreen.topLeft() + QPoint(50, 60);
+        main->move(movedTo);
+        QTRY_COMPARE(main->frameGeometry().topLeft(), movedTo);
+        QVERIFY(choose(program.form1(), "practice"));
+        QVERIFY(!main->isVisible());
+        QVERIFY(click(program.form3(), "Command4"));
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QTest::qWait(100);
+        QCOMPARE(main->frameGeometry().topLeft(), movedTo);
+    }
+
+    // An open instructions window chosen again comes to the front where it is,
+    // even once the main window is on the other screen.
+    void openInstructionsStayWhereMoved()
+    {
+        ui::Program& program = *running.program;
+        QVERIFY(choose(program.form1(), "use"));
+        QWidget* instructions = program.form2().window();
+        QVERIFY(QTest::qWaitForWindowExposed(instructions));
+        const QPoint movedTo = primaryScreen.topLeft() + QPoint(30, 20);
+        instructions->move(movedTo);
+        QTRY_COMPARE(instructions->frameGeometry().topLeft(), movedTo);
+        program.form1().window()->move(leftScreen.topLeft() + QPoint(120, 80));
+        QVERIFY(choose(program.form1(), "use"));
+        QTest::qWait(100);
+        QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
+    }
+
+    // The About box opens over the main window, wholly on the screen that holds
+    // the main window's centre.
+    void aboutBoxOnTheMainWindowsScreen_data()
+    {
+        QTest::addColumn<QPoint>("mainAt");
+        QTest::addColumn<QRect>("mainScreen");
+        QTest::newRow("primary") << primaryScreen.topLeft() + QPoint(120, 80) << primaryScreen;
+        QTest::newRow("left") << leftScreen.topLeft() + QPoint(120, 80) << leftScreen;
+        QTest::newRow("across the edge, mostly left") << QPoint(400, 100) << leftScreen;
+        QTest::newRow("across the edge, mostly on the primary")
+            << QPoint(500, 100) << primaryScreen;
+    }
+
+    void aboutBoxOnTheMainWindowsScreen()
+    {
+        QFETCH(QPoint, mainAt);
+        QFETCH(QRect, mainScreen);
+        QWidget* main = running.program->form1().window();
+        main->move(mainAt);
+        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
+        main->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), main);
+        test::NextMessageBox box([&mainScreen, main](QMessageBox* shown) {
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            QTRY_VERIFY2(mainScreen.contains(shown->frameGeometry()),
+                         qPrintable(QStringLiteral("frame at %1,%2")
+                                        .arg(shown->frameGeometry().x())
+                                        .arg(shown->frameGeometry().y())));
+            // Over the main window, as far as the screen lets it be.
+            QVERIFY(shown->frameGeometry().intersects(main->frameGeometry()));
+        });
+        // As the program shows it: over the active window.
+        ui::QtDesktop().show(ui::aboutNotice());
+        QVERIFY(box.answered());
+    }
+
+private:
+    test::RunningProgram running;
+};
+
+// Two offscreen screens with window frames, set before the application
+// starts; the first by name is the primary.
+int main(int argc, char* argv[])
+{
+    const QTemporaryDir dir;
+    if (!test::useOffscreenScreens(dir, {{QStringLiteral("1-primary"), primaryScreen},
+                                         {QStringLiteral("2-left"), leftScreen}})) {
+        return 1;
+    }
+    QApplication application(argc, argv);
+    TestTwoScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_twoscreens.moc"
