@@ -26,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -317,10 +318,14 @@ private:
     void answer()
     {
         QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
+        // Looked at once it is on screen, as a player sees it, with the
+        // layout it has asked for in place.
+        if (box == nullptr || !box->isVisible() || box->windowHandle() == nullptr ||
+            !box->windowHandle()->isExposed()) {
             return;
         }
         poll_.stop();
+        QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
         shown_ = ShownBox{
             box->windowTitle(),         box->text(),           box->icon(), box->standardButtons(),
             int(box->buttons().size()), box->windowModality(), box->width()};
