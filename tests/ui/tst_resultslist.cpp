@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 
@@ -43,7 +44,7 @@ private Q_SLOTS:
     void rowsStackNewestFirst()
     {
         QVERIFY(fill());
-        QListWidget* list = results();
+        QListView* list = results();
         settle();
         QTEST(listItems(form()), "entries");
 
@@ -51,7 +52,7 @@ private Q_SLOTS:
         QStyleOptionViewItem option;
         option.initFrom(list);
         option.font = list->font();
-        for (int row = 0; row < list->count(); ++row) {
+        for (int row = 0; row < rows(list); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
             const QRect rect = list->visualRect(index);
             const QSize hint = list->itemDelegate()->sizeHint(option, index);
@@ -75,27 +76,28 @@ private Q_SLOTS:
     void clickTakesTheRowAcrossItsWidth()
     {
         QVERIFY(fill());
-        QListWidget* list = results();
+        QListView* list = results();
         settle();
         const QStringList entries = listItems(form());
         QWidget* viewport = list->viewport();
-        for (int row = 0; row < list->count(); ++row) {
+        for (int row = 0; row < rows(list); ++row) {
             const QRect rect = list->visualRect(list->model()->index(row, 0));
             if (!viewport->rect().contains(rect)) {
                 continue;
             }
             for (const int x : {2, viewport->width() - 2}) {
                 QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(x, rect.center().y()));
-                QCOMPARE(list->selectedItems().size(), 1);
-                QCOMPARE(list->currentRow(), row);
-                QCOMPARE(list->selectedItems().constFirst()->text(), entries.at(row));
+                const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+                QCOMPARE(selected.size(), 1);
+                QCOMPARE(list->currentIndex().row(), row);
+                QCOMPARE(selected.constFirst().data().toString(), entries.at(row));
             }
         }
         QTest::keyClick(list, Qt::Key_End);
         settle();
-        QCOMPARE(list->currentRow(), list->count() - 1);
+        QCOMPARE(list->currentIndex().row(), rows(list) - 1);
         QVERIFY(viewport->rect().contains(list->visualRect(list->currentIndex())));
-        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
     }
 
     void scrollBarOnceTheRowsOverflow_data()
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QFETCH(int, games);
         QFETCH(bool, scrollBar);
         QVERIFY(playGames(games));
-        QListWidget* list = results();
+        QListView* list = results();
         settle();
         QCOMPARE(list->verticalScrollBar()->isVisible(), scrollBar);
         QVERIFY(!list->horizontalScrollBar()->isVisible());
@@ -130,7 +132,7 @@ private Q_SLOTS:
         }
         QVERIFY(play(form(), {form1::clearList}));
         settle();
-        QCOMPARE(list->count(), 0);
+        QCOMPARE(rows(list), 0);
         QVERIFY(!list->verticalScrollBar()->isVisible());
     }
 
@@ -213,10 +215,9 @@ private:
         QCoreApplication::processEvents();
     }
 
-    [[nodiscard]] QListWidget* results() const
-    {
-        return control<QListWidget>(form(), form1::results);
-    }
+    [[nodiscard]] QListView* results() const { return control<QListView>(form(), form1::results); }
+
+    static int rows(const QListView* list) { return list->model()->rowCount(); }
 
     [[nodiscard]] const ui::Form1& form() const { return run.program->form1(); }
 
