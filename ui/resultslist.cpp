@@ -141,9 +141,4 @@ int ResultsList::count() const
     return entries_->count();
 }
 
-QString ResultsList::text(int row) const
-{
-    return row >= 0 && row < count() ? entries_->text(row) : QString();
-}
-
 } // namespace kadrelo::ui

@@ -9,7 +9,9 @@ namespace kadrelo::ui {
 class ResultsModel;
 
 // A framed list box of one-line texts, every row the same height. Filing a
-// text at the top and emptying the list cost the same however long it is.
+// text at the top and emptying the list take its store the same work however
+// long the list is; placing the rows after an insertion is the view's, which
+// visits every one.
 class ResultsList final : public FramedList
 {
     Q_OBJECT
@@ -23,7 +25,6 @@ public:
     void clear();
 
     [[nodiscard]] int count() const;
-    [[nodiscard]] QString text(int row) const;
 
 private:
     ResultsModel* entries_;

@@ -1,9 +1,12 @@
 // The main window's results list as the player and a screen reader meet it:
 // newest first, every row as tall as its own text needs, a row taken by a click
 // anywhere across it, the scroll bar once the rows overflow, and every entry an
-// item that a screen reader can name.
+// item that a screen reader can name; and the list's own store, which keeps
+// every entry's text wherever one is filed or removed.
+#include "resultslist.h"
 #include "testsupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QItemSelectionModel>
@@ -158,6 +161,54 @@ private Q_SLOTS:
         QVERIFY(play(form(), {form1::clearList}));
         settle();
         QCOMPARE(list->childCount(), 0);
+    }
+
+    void entriesKeepTheirTexts_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "+row:text" files, "-row" removes, "clear"
+        QTest::addColumn<QStringList>("rows");  // what the list shows, top first
+
+        QTest::newRow("filed at the top")
+            << QStringList{"+0:0:00:01:2", "+0:", "+0:時間", "+0:0:00:10:0"}
+            << QStringList{"0:00:10:0", "時間", "", "0:00:01:2"};
+        QTest::newRow("filed between and at the bottom")
+            << QStringList{"+0:a", "+0:ccc", "+1:bb", "+3:dddd", "+2:"}
+            << QStringList{"ccc", "bb", "", "a", "dddd"};
+        QTest::newRow("filed beyond either end, at that end")
+            << QStringList{"+0:b", "+9:c", "+-1:a"} << QStringList{"a", "b", "c"};
+        QTest::newRow("removed at the top, between and at the bottom")
+            << QStringList{"+0:a", "+0:", "+0:ccc", "+0:dd", "+0:e", "-0", "-1", "-2", "-7", "--1"}
+            << QStringList{"dd", ""};
+        QTest::newRow("emptied, then filed again")
+            << QStringList{"+0:a", "+0:b", "clear", "clear", "+0:c", "+0:"} << QStringList{"", "c"};
+    }
+
+    // Wherever a text is filed or an entry removed, every other entry keeps
+    // its text and order, and the list tells its view of each change as it
+    // happens (the model tester fails the test otherwise).
+    void entriesKeepTheirTexts()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
+        ui::ResultsList list(nullptr);
+        QAbstractItemModelTester tester(list.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const QString& step : steps) {
+            if (step == u"clear") {
+                list.clear();
+            } else if (step.startsWith(u'+')) {
+                const qsizetype colon = step.indexOf(u':');
+                list.insertItem(step.mid(1, colon - 1).toInt(), step.mid(colon + 1));
+            } else {
+                list.removeItem(step.mid(1).toInt());
+            }
+        }
+        QCOMPARE(list.count(), rows.size());
+        QStringList shown;
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            shown << list.model()->index(row, 0).data().toString();
+        }
+        QCOMPARE(shown, rows);
     }
 
 private:
