@@ -4,9 +4,9 @@
 #include "controlnames.h"
 #include "driving.h"
 #include "program.h"
+#include "resultslist.h"
 
 #include <QApplication>
-#include <QListWidget>
 #include <QStringList>
 
 #include <algorithm>
@@ -64,7 +64,7 @@ int listMode(int games)
     program.start();
     settle();
     const ui::Form& main = program.form1();
-    auto* list = test::control<QListWidget>(main, form1::results);
+    auto* list = test::control<ui::ResultsList>(main, form1::results);
     if (list == nullptr) {
         std::fputs("kadrelo_bench: the main window has no results list\n", stderr);
         return 1;
@@ -91,7 +91,7 @@ int listMode(int games)
                 }
                 perGame.push_back(cpuMs() - before);
                 // Keep the list at its size.
-                delete list->takeItem(list->count() - 1);
+                list->removeItem(list->count() - 1);
                 settle();
             }
             const double before = cpuMs();

@@ -26,7 +26,7 @@ QT_QPA_PLATFORM=offscreen "$bench" cycles 10000 2>&1 | quiet > "$work/cycles"
 
 echo "Games and Clear list by the length of the results list" >&2
 for ((i = 0; i < ${LISTRUNS:-3}; ++i)); do
-    QT_QPA_PLATFORM=offscreen "$bench" list 20 2>&1 | quiet
+    QT_QPA_PLATFORM=offscreen "$bench" list 100 2>&1 | quiet
 done > "$work/list"
 
 echo "Start-up, memory and wake-ups under Xvfb" >&2

@@ -190,7 +190,7 @@ void useWindowBackground(QPushButton* button)
     new WindowColours(button);
 }
 
-FramedList::FramedList(QWidget* parent) : QListWidget(parent) {}
+FramedList::FramedList(QWidget* parent) : QListView(parent) {}
 
 // The frame in the room the style keeps for it around the contents and the
 // scroll bars, in place of the style's own...
@@ -201,13 +201,13 @@ bool FramedList::event(QEvent* event)
         drawFrameOnDevicePixels(painter, rect(), palette().color(QPalette::Mid));
         return true;
     }
-    return QListWidget::event(event);
+    return QListView::event(event);
 }
 
 // ...and over the contents, where rounding gives them one of its pixels.
 void FramedList::paintEvent(QPaintEvent* event)
 {
-    QListWidget::paintEvent(event);
+    QListView::paintEvent(event);
     QPainter painter(viewport());
     drawFrameOnDevicePixels(painter, rect().translated(-viewport()->pos()),
                             palette().color(QPalette::Mid));

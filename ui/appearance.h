@@ -2,7 +2,7 @@
 // colours, and a list frame on whole device pixels.
 #pragma once
 
-#include <QListWidget>
+#include <QListView>
 
 class QPushButton;
 
@@ -20,7 +20,7 @@ void useWindowBackground(QPushButton* button);
 // A list box whose frame lies on whole device pixels: drawn by the style at a
 // fractional scale, an edge of it falls between pixels and is lost under the
 // list's contents or outside the control.
-class FramedList final : public QListWidget
+class FramedList : public QListView
 {
 public:
     explicit FramedList(QWidget* parent);

@@ -10,13 +10,13 @@
 #include "judgement.h"
 #include "keyboard.h"
 #include "program.h"
+#include "resultslist.h"
 #include "unmaximised.h"
 #include "windowplaces.h"
 
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -41,7 +41,7 @@ struct Form1::Controls
     QPushButton* command4 = nullptr; // リストクリア (Clear list)
     QPushButton* command5 = nullptr; // トレーニング (Training)
     QLineEdit* text1 = nullptr;      // the stopped time, shown once judged
-    QListWidget* list1 = nullptr;    // the earlier times, newest first
+    ResultsList* list1 = nullptr;    // the earlier times, newest first
     LabelCaption label1;             // the running time, out of sight
     IntervalTimer* timer1 = nullptr; // the stopwatch's tick
 };
@@ -93,13 +93,9 @@ QWidget* Form1::createWindow()
     QLabel* label2 = makeLabel(client, "Label2", "今回の今までのタイム", {2400, 1080, 1815, 255},
                                Qt::AlignCenter);
 
-    c.list1 = new FramedList(client);
+    c.list1 = new ResultsList(client);
     c.list1->setObjectName("List1");
     place(c.list1, {2280, 1320, 2055, 600});
-    c.list1->setSortingEnabled(false);
-    // Every entry is one line of the same font, so the rows take one size:
-    // filing a time then measures no text but the sample's, however long the list.
-    c.list1->setUniformItemSizes(true);
     c.list1->setAccessibleName(label2->text());
 
     // Out of sight too, so screen readers keep quiet about it as well.

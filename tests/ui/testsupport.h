@@ -17,7 +17,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -253,13 +253,15 @@ inline QString enabledStates(const ui::Form& form, const QStringList& buttonName
 inline QStringList listItems(const ui::Form& form, Caller where = Caller::current())
 {
     QStringList items;
-    const auto* list = control<QListWidget>(form, "List1");
+    const auto* list = control<QListView>(form, "List1");
     if (list == nullptr) {
         missingControl(form, "list", "List1", where);
         return items;
     }
-    for (int row = 0; row < list->count(); ++row) {
-        items << list->item(row)->text();
+    // What the list shows, row by row from the top.
+    const QAbstractItemModel* entries = list->model();
+    for (int row = 0; row < entries->rowCount(); ++row) {
+        items << entries->index(row, 0).data().toString();
     }
     return items;
 }

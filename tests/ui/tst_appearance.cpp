@@ -13,7 +13,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -196,17 +196,18 @@ QString captionCut(QWidget* control)
         const QRectF ink = inkOf(edit, edit->text(), area, Qt::AlignLeft | Qt::AlignVCenter);
         return QRectF(area).contains(ink) ? QString() : fitFailure(edit, edit->text(), ink, area);
     }
-    if (auto* list = qobject_cast<QListWidget*>(control)) {
+    if (auto* list = qobject_cast<QListView*>(control)) {
         // The newest time, at the top, wholly in view.
-        if (list->count() == 0) {
+        if (list->model()->rowCount() == 0) {
             return QStringLiteral("List1 is empty");
         }
+        const QModelIndex newest = list->model()->index(0, 0);
+        const QString text = newest.data().toString();
         const QRect viewport = list->viewport()->rect();
-        const QRect item = list->visualItemRect(list->item(0));
-        const QRectF ink =
-            inkOf(list->viewport(), list->item(0)->text(), item, Qt::AlignLeft | Qt::AlignVCenter);
+        const QRect item = list->visualRect(newest);
+        const QRectF ink = inkOf(list->viewport(), text, item, Qt::AlignLeft | Qt::AlignVCenter);
         if (!viewport.contains(item) || !QRectF(viewport).contains(ink)) {
-            return fitFailure(list, list->item(0)->text(), ink.united(item), viewport);
+            return fitFailure(list, text, ink.united(item), viewport);
         }
         return {};
     }
@@ -248,7 +249,7 @@ std::vector<TextOnGround> textRoles(const QWidget* control)
         return {{"button text", QPalette::ButtonText, QPalette::Button}};
     }
     if (qobject_cast<const QLineEdit*>(control) != nullptr ||
-        qobject_cast<const QListWidget*>(control) != nullptr) {
+        qobject_cast<const QListView*>(control) != nullptr) {
         return {{"text", QPalette::Text, QPalette::Base}};
     }
     if (qobject_cast<const QMenuBar*>(control) != nullptr ||
@@ -549,7 +550,7 @@ private Q_SLOTS:
         if (games > 0) {
             // The list lays out its rows, and its scroll bar, once back in the
             // event loop.
-            QTRY_VERIFY(qobject_cast<QListWidget*>(framed)->verticalScrollBar()->isVisible());
+            QTRY_VERIFY(qobject_cast<QListView*>(framed)->verticalScrollBar()->isVisible());
         }
         const QPixmap drawn = window->grab();
         const QImage image = drawn.toImage();

@@ -1,11 +1,15 @@
 // The main window's results list as the player and a screen reader meet it:
 // newest first, every row as tall as its own text needs, a row taken by a click
 // anywhere across it, the scroll bar once the rows overflow, and every entry an
-// item that a screen reader can name.
+// item that a screen reader can name; and the list's own store, which keeps
+// every entry's text wherever one is filed or removed.
+#include "resultslist.h"
 #include "testsupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 
@@ -43,7 +47,7 @@ private Q_SLOTS:
     void rowsStackNewestFirst()
     {
         QVERIFY(fill());
-        QListWidget* list = results();
+        QListView* list = results();
         settle();
         QTEST(listItems(form()), "entries");
 
@@ -51,7 +55,7 @@ private Q_SLOTS:
         QStyleOptionViewItem option;
         option.initFrom(list);
         option.font = list->font();
-        for (int row = 0; row < list->count(); ++row) {
+        for (int row = 0; row < rows(list); ++row) {
             const QModelIndex index = list->model()->index(row, 0);
             const QRect rect = list->visualRect(index);
             const QSize hint = list->itemDelegate()->sizeHint(option, index);
@@ -75,27 +79,28 @@ private Q_SLOTS:
     void clickTakesTheRowAcrossItsWidth()
     {
         QVERIFY(fill());
-        QListWidget* list = results();
+        QListView* list = results();
         settle();
         const QStringList entries = listItems(form());
         QWidget* viewport = list->viewport();
-        for (int row = 0; row < list->count(); ++row) {
+        for (int row = 0; row < rows(list); ++row) {
             const QRect rect = list->visualRect(list->model()->index(row, 0));
             if (!viewport->rect().contains(rect)) {
                 continue;
             }
             for (const int x : {2, viewport->width() - 2}) {
                 QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(x, rect.center().y()));
-                QCOMPARE(list->selectedItems().size(), 1);
-                QCOMPARE(list->currentRow(), row);
-                QCOMPARE(list->selectedItems().constFirst()->text(), entries.at(row));
+                const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+                QCOMPARE(selected.size(), 1);
+                QCOMPARE(list->currentIndex().row(), row);
+                QCOMPARE(selected.constFirst().data().toString(), entries.at(row));
             }
         }
         QTest::keyClick(list, Qt::Key_End);
         settle();
-        QCOMPARE(list->currentRow(), list->count() - 1);
+        QCOMPARE(list->currentIndex().row(), rows(list) - 1);
         QVERIFY(viewport->rect().contains(list->visualRect(list->currentIndex())));
-        QCOMPARE(list->selectedItems().size(), 1);
+        QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
     }
 
     void scrollBarOnceTheRowsOverflow_data()
@@ -117,7 +122,7 @@ private Q_SLOTS:
         QFETCH(int, games);
         QFETCH(bool, scrollBar);
         QVERIFY(playGames(games));
-        QListWidget* list = results();
+        QListView* list = results();
         settle();
         QCOMPARE(list->verticalScrollBar()->isVisible(), scrollBar);
         QVERIFY(!list->horizontalScrollBar()->isVisible());
@@ -130,7 +135,7 @@ private Q_SLOTS:
         }
         QVERIFY(play(form(), {form1::clearList}));
         settle();
-        QCOMPARE(list->count(), 0);
+        QCOMPARE(rows(list), 0);
         QVERIFY(!list->verticalScrollBar()->isVisible());
     }
 
@@ -156,6 +161,54 @@ private Q_SLOTS:
         QVERIFY(play(form(), {form1::clearList}));
         settle();
         QCOMPARE(list->childCount(), 0);
+    }
+
+    void entriesKeepTheirTexts_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "+row:text" files, "-row" removes, "clear"
+        QTest::addColumn<QStringList>("rows");  // what the list shows, top first
+
+        QTest::newRow("filed at the top")
+            << QStringList{"+0:0:00:01:2", "+0:", "+0:時間", "+0:0:00:10:0"}
+            << QStringList{"0:00:10:0", "時間", "", "0:00:01:2"};
+        QTest::newRow("filed between and at the bottom")
+            << QStringList{"+0:a", "+0:ccc", "+1:bb", "+3:dddd", "+2:"}
+            << QStringList{"ccc", "bb", "", "a", "dddd"};
+        QTest::newRow("filed beyond either end, at that end")
+            << QStringList{"+0:b", "+9:c", "+-1:a"} << QStringList{"a", "b", "c"};
+        QTest::newRow("removed at the top, between and at the bottom")
+            << QStringList{"+0:a", "+0:", "+0:ccc", "+0:dd", "+0:e", "-0", "-1", "-2", "-7", "--1"}
+            << QStringList{"dd", ""};
+        QTest::newRow("emptied, then filed again")
+            << QStringList{"+0:a", "+0:b", "clear", "clear", "+0:c", "+0:"} << QStringList{"", "c"};
+    }
+
+    // Wherever a text is filed or an entry removed, every other entry keeps
+    // its text and order, and the list tells its view of each change as it
+    // happens (the model tester fails the test otherwise).
+    void entriesKeepTheirTexts()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, rows);
+        ui::ResultsList list(nullptr);
+        QAbstractItemModelTester tester(list.model(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const QString& step : steps) {
+            if (step == u"clear") {
+                list.clear();
+            } else if (step.startsWith(u'+')) {
+                const qsizetype colon = step.indexOf(u':');
+                list.insertItem(step.mid(1, colon - 1).toInt(), step.mid(colon + 1));
+            } else {
+                list.removeItem(step.mid(1).toInt());
+            }
+        }
+        QCOMPARE(list.count(), rows.size());
+        QStringList shown;
+        for (int row = 0; row < list.model()->rowCount(); ++row) {
+            shown << list.model()->index(row, 0).data().toString();
+        }
+        QCOMPARE(shown, rows);
     }
 
 private:
@@ -213,10 +266,9 @@ private:
         QCoreApplication::processEvents();
     }
 
-    [[nodiscard]] QListWidget* results() const
-    {
-        return control<QListWidget>(form(), form1::results);
-    }
+    [[nodiscard]] QListView* results() const { return control<QListView>(form(), form1::results); }
+
+    static int rows(const QListView* list) { return list->model()->rowCount(); }
 
     [[nodiscard]] const ui::Form1& form() const { return run.program->form1(); }
 
