@@ -117,16 +117,14 @@ private Q_SLOTS:
         QTest::newRow("minimised, main window activated") << Away::Minimised << Reach::Activate;
     }
 
-    // Opened by the button, which leaves the main window disabled behind it.
     void trainingComesBack()
     {
         QFETCH(Away, away);
         QFETCH(Reach, reach);
+        QVERIFY(openTraining());
         ui::Program& program = *running.program;
-        QVERIFY(test::click(program.form1(), "Command5"));
         QWidget* main = program.form1().window();
         QWidget* training = program.form3().window();
-        QVERIFY(QTest::qWaitForWindowExposed(training));
         const ShowCount count(training);
 
         if (reach == Reach::Before) {
@@ -157,11 +155,10 @@ private Q_SLOTS:
     // and the training window comes back with the main window.
     void trainingStaysAwayWithTheMainWindow()
     {
+        QVERIFY(openTraining());
         ui::Program& program = *running.program;
-        QVERIFY(test::click(program.form1(), "Command5"));
         QWidget* main = program.form1().window();
         QWidget* training = program.form3().window();
-        QVERIFY(QTest::qWaitForWindowExposed(training));
         const ShowCount count(training);
 
         takeAway(main, Away::Undrawn);
@@ -264,6 +261,14 @@ private Q_SLOTS:
     }
 
 private:
+    // By the button, which leaves the main window disabled behind it.
+    [[nodiscard]] bool openTraining()
+    {
+        ui::Program& program = *running.program;
+        return test::click(program.form1(), "Command5") &&
+               QTest::qWaitForWindowExposed(program.form3().window());
+    }
+
     test::RunningProgram running;
     test::RunningProgramOn<ui::QtDesktop> onTheRealDesktop;
 };
