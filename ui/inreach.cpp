@@ -99,6 +99,10 @@ private:
     void reached()
     {
         reached_ = true;
+        // A window that draws nothing new never learns that it is no longer
+        // drawn: on Wayland only a frame that the compositor does not take
+        // tells. So it draws itself again.
+        window_->update();
         check_.start();
     }
 
