@@ -101,8 +101,10 @@ private:
         reached_ = true;
         // A window that draws nothing new never learns that it is no longer
         // drawn: on Wayland only a frame that the compositor does not take
-        // tells. So it draws itself again.
-        window_->update();
+        // tells. So there it draws itself again. (X11 says so when it unmaps it.)
+        if (onWayland()) {
+            window_->update();
+        }
         check_.start();
     }
 
