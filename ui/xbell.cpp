@@ -12,6 +12,7 @@ namespace kadrelo::ui {
 
 std::optional<XBellControls> readXBellControls()
 {
+#if QT_CONFIG(xcb)
     const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     Display* display = x11 != nullptr ? x11->display() : nullptr;
     if (display == nullptr) {
@@ -31,6 +32,10 @@ std::optional<XBellControls> readXBellControls()
     }
     XkbFreeKeyboard(keyboard, 0, True);
     return controls;
+#else
+    // A toolkit built without X11.
+    return std::nullopt;
+#endif
 }
 
 } // namespace kadrelo::ui
