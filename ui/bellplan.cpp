@@ -1,3 +1,4 @@
+// The rule that picks the bell: X bell, sound theme or both.
 #include "bellplan.h"
 
 namespace kadrelo::ui {

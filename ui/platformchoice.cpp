@@ -1,3 +1,4 @@
+// The platform the program asks the toolkit for, from the session it finds.
 #include "platformchoice.h"
 
 #include <QtGlobal>

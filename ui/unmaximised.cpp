@@ -1,3 +1,4 @@
+// Putting a fixed-size window back to normal when it is maximised anyway.
 #include "unmaximised.h"
 
 #include <QWidget>
