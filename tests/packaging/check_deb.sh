@@ -19,8 +19,13 @@ if grep -E -i 'pulse|pipewire|jack' "$work/recommends"; then
     echo "Recommends names a sound server" >&2
     exit 1
 fi
-lintian --fail-on error --tag-display-limit 0 "$deb" | tee "$work/lintian"
-# The program is built with dpkg-buildflags' hardening (CMakeLists.txt).
+# From Debian 13 on lintian warns appstream-metadata-validation-failed: that is
+# AppStream 1.0's url-homepage-missing, the one warning check_install.sh
+# accepts (the project has no homepage), and it checks the metainfo for any
+# other. Warnings do not fail this check; errors do.
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" | tee "$work/lintian"
+# The program is built with dpkg-buildflags' hardening (CMakeLists.txt): none of
+# lintian's hardening tags, which are of severity info, is there.
 if grep -E ': hardening-' "$work/lintian"; then
     echo "lintian finds hardening missing" >&2
     exit 1
