@@ -3,13 +3,13 @@
 #pragma once
 
 #include "desktop.h"
+#include "findcontrol.h"
 #include "form.h"
 #include "intervaltimer.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QString>
 
 namespace kadrelo::bench {
 
@@ -21,22 +21,13 @@ public:
     void quit() override { QCoreApplication::quit(); }
 };
 
-// A control of a loaded window by its name; null when there is none.
-template <class T> T* find(const ui::Form& form, const char* name)
-{
-    if (!form.isLoaded()) {
-        return nullptr;
-    }
-    return form.window()->findChild<T*>(QString::fromLatin1(name));
-}
-
 // Presses buttons and menu items and raises timer events as plain calls. A
 // disabled button gives no Click, as for a player.
 struct DirectPlayer
 {
     static bool click(const ui::Form& form, const char* name)
     {
-        auto* button = find<QAbstractButton>(form, name);
+        auto* button = test::control<QAbstractButton>(form, name);
         if (button != nullptr) {
             button->click();
         }
@@ -45,7 +36,7 @@ struct DirectPlayer
 
     static bool choose(const ui::Form& form, const char* name)
     {
-        auto* item = find<QAction>(form, name);
+        auto* item = test::control<QAction>(form, name);
         if (item != nullptr) {
             item->trigger();
         }
@@ -54,7 +45,7 @@ struct DirectPlayer
 
     static bool tick(const ui::Form& form, int n)
     {
-        auto* timer = find<ui::IntervalTimer>(form, "Timer1");
+        auto* timer = test::control<ui::IntervalTimer>(form, "Timer1");
         if (timer == nullptr) {
             return false;
         }

@@ -145,12 +145,12 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
     std::vector<const TickLog*> running;
     const ui::Form& form1 = program.form1();
     if (windows.form1Start || windows.menuStart) {
-        clock.watch(find<ui::IntervalTimer>(form1, "Timer1"), run.form1);
+        clock.watch(test::control<ui::IntervalTimer>(form1, "Timer1"), run.form1);
         running.push_back(&run.form1);
     }
     if (windows.form3Start) {
         DirectPlayer::choose(form1, "practice");
-        clock.watch(find<ui::IntervalTimer>(program.form3(), "Timer1"), run.form3);
+        clock.watch(test::control<ui::IntervalTimer>(program.form3(), "Timer1"), run.form3);
         running.push_back(&run.form3);
     }
 

@@ -4,6 +4,7 @@
 
 #include "controlnames.h"
 #include "desktop.h"
+#include "findcontrol.h"
 #include "form.h"
 #include "intervaltimer.h"
 #include "program.h"
@@ -15,12 +16,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -61,13 +67,9 @@ public:
     std::function<void()> onBeep;
 };
 
-template <class T> T* control(const ui::Form& form, const char* name)
-{
-    if (!form.isLoaded()) {
-        return nullptr;
-    }
-    return form.window()->findChild<T*>(QString::fromLatin1(name));
-}
+// The helpers below report a failure at the line of the test that called
+// them, which is where a reader starts looking, rather than at their own.
+using Caller = std::source_location;
 
 inline QPushButton* button(const ui::Form& form, const char* name)
 {
@@ -75,22 +77,24 @@ inline QPushButton* button(const ui::Form& form, const char* name)
 }
 
 // Fails the current test, naming the control that the window does not have.
-inline bool missingControl(const ui::Form& form, const char* kind, const char* name)
+inline bool missingControl(const ui::Form& form, const char* kind, const char* name,
+                           Caller where = Caller::current())
 {
     const QString window =
         form.isLoaded() ? form.window()->objectName() : QStringLiteral("an unloaded window");
     QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named \"%3\"")
                                 .arg(window, QLatin1String(kind), QLatin1String(name))),
-                 __FILE__, __LINE__);
+                 where.file_name(), int(where.line()));
     return false;
 }
 
 // A label's caption; empty, with the current test failed, when there is no such label.
-inline QString caption(const ui::Form& form, const char* labelName)
+inline QString caption(const ui::Form& form, const char* labelName,
+                       Caller where = Caller::current())
 {
     const auto* label = control<QLabel>(form, labelName);
     if (label == nullptr) {
-        missingControl(form, "label", labelName);
+        missingControl(form, "label", labelName, where);
         return {};
     }
     return label->text();
@@ -98,21 +102,23 @@ inline QString caption(const ui::Form& form, const char* labelName)
 
 // A mouse click as the player makes it: a disabled button gives no Click.
 // False, with the current test failed, when there is no such button.
-[[nodiscard]] inline bool click(const ui::Form& form, const char* buttonName)
+[[nodiscard]] inline bool click(const ui::Form& form, const char* buttonName,
+                                Caller where = Caller::current())
 {
     QPushButton* target = button(form, buttonName);
     if (target == nullptr) {
-        return missingControl(form, "button", buttonName);
+        return missingControl(form, "button", buttonName, where);
     }
     QTest::mouseClick(target, Qt::LeftButton);
     return true;
 }
 
-[[nodiscard]] inline bool choose(const ui::Form& form, const char* itemName)
+[[nodiscard]] inline bool choose(const ui::Form& form, const char* itemName,
+                                 Caller where = Caller::current())
 {
     auto* item = control<QAction>(form, itemName);
     if (item == nullptr) {
-        return missingControl(form, "menu item", itemName);
+        return missingControl(form, "menu item", itemName, where);
     }
     item->trigger();
     return true;
@@ -120,11 +126,11 @@ inline QString caption(const ui::Form& form, const char* labelName)
 
 // The interval of the window's timer; -1, with the current test failed, when
 // there is no timer.
-inline int interval(const ui::Form& form)
+inline int interval(const ui::Form& form, Caller where = Caller::current())
 {
     const auto* timer = control<ui::IntervalTimer>(form, "Timer1");
     if (timer == nullptr) {
-        missingControl(form, "timer", "Timer1");
+        missingControl(form, "timer", "Timer1", where);
         return -1;
     }
     return timer->interval();
@@ -132,11 +138,11 @@ inline int interval(const ui::Form& form)
 
 // Delivers n events of the window's running timer without waiting for them.
 // False when the timer is stopped, or missing (then with the current test failed).
-[[nodiscard]] inline bool tick(const ui::Form& form, int n = 1)
+[[nodiscard]] inline bool tick(const ui::Form& form, int n = 1, Caller where = Caller::current())
 {
     auto* timer = control<ui::IntervalTimer>(form, "Timer1");
     if (timer == nullptr) {
-        return missingControl(form, "timer", "Timer1");
+        return missingControl(form, "timer", "Timer1", where);
     }
     if (timer->interval() == 0) {
         return false;
@@ -151,17 +157,18 @@ inline int interval(const ui::Form& form)
 // item, "tick:n" delivers n events of the running timer. False, at the first
 // step that could not be played, with the current test failed when a control
 // is missing.
-[[nodiscard]] inline bool play(const ui::Form& form, const QStringList& steps)
+[[nodiscard]] inline bool play(const ui::Form& form, const QStringList& steps,
+                               Caller where = Caller::current())
 {
     for (const QString& step : steps) {
         const QByteArray latin1 = step.toLatin1();
         bool played = false;
         if (step.startsWith(u"menu:")) {
-            played = choose(form, latin1.constData() + 5);
+            played = choose(form, latin1.constData() + 5, where);
         } else if (step.startsWith(u"tick:")) {
-            played = tick(form, step.mid(5).toInt());
+            played = tick(form, step.mid(5).toInt(), where);
         } else {
-            played = click(form, latin1.constData());
+            played = click(form, latin1.constData(), where);
         }
         if (!played) {
             return false;
@@ -173,45 +180,63 @@ inline int interval(const ui::Form& form)
 // The helpers above as a player of a shared round of play (visitcycle.h).
 struct TestPlayer
 {
-    static bool click(const ui::Form& form, const char* name) { return test::click(form, name); }
-    static bool choose(const ui::Form& form, const char* name) { return test::choose(form, name); }
-    static bool tick(const ui::Form& form, int n) { return test::tick(form, n); }
+    static bool click(const ui::Form& form, const char* name, Caller where = Caller::current())
+    {
+        return test::click(form, name, where);
+    }
+    static bool choose(const ui::Form& form, const char* name, Caller where = Caller::current())
+    {
+        return test::choose(form, name, where);
+    }
+    static bool tick(const ui::Form& form, int n, Caller where = Caller::current())
+    {
+        return test::tick(form, n, where);
+    }
 };
 
 // Checks the control that the current data row names in its tag against the
 // row's "text", "geometry" and "face" columns. False, with the test failed, on
 // the first difference.
-[[nodiscard]] inline bool controlMatchesLayout(const ui::Form& form)
+[[nodiscard]] inline bool controlMatchesLayout(const ui::Form& form,
+                                               Caller where = Caller::current())
 {
-    [&form] {
-        const char* name = QTest::currentDataTag();
-        auto* widget = control<QWidget>(form, name);
-        QVERIFY2(widget != nullptr, name);
-        QFETCH(QString, text);
-        QTEST(widget->geometry(), "geometry");
-        QTEST(QFontInfo(widget->font()).family(), "face");
-        if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
-            QCOMPARE(pushButton->text(), text);
-        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-            QCOMPARE(label->text(), text);
-        } else if (auto* lineEdit = qobject_cast<QLineEdit*>(widget)) {
-            QCOMPARE(lineEdit->text(), text);
-        } else {
-            QVERIFY2(text.isEmpty(), "only buttons, labels and text boxes have a caption here");
-        }
-    }();
-    return !QTest::currentTestFailed();
+    const char* file = where.file_name();
+    const int line = int(where.line());
+    const char* name = QTest::currentDataTag();
+    auto* widget = control<QWidget>(form, name);
+    if (!QTest::qVerify(widget != nullptr, "widget != nullptr", name, file, line)) {
+        return false;
+    }
+    const auto text = *static_cast<const QString*>(QTest::qData("text", qMetaTypeId<QString>()));
+    if (!QTest::qTest(widget->geometry(), "geometry", "widget->geometry()", "geometry", file,
+                      line) ||
+        !QTest::qTest(QFontInfo(widget->font()).family(), "face",
+                      "QFontInfo(widget->font()).family()", "face", file, line)) {
+        return false;
+    }
+    if (auto* pushButton = qobject_cast<QPushButton*>(widget)) {
+        return QTest::qCompare(pushButton->text(), text, "pushButton->text()", "text", file, line);
+    }
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return QTest::qCompare(label->text(), text, "label->text()", "text", file, line);
+    }
+    if (auto* lineEdit = qobject_cast<QLineEdit*>(widget)) {
+        return QTest::qCompare(lineEdit->text(), text, "lineEdit->text()", "text", file, line);
+    }
+    return QTest::qVerify(text.isEmpty(), "text.isEmpty()",
+                          "only buttons, labels and text boxes have a caption here", file, line);
 }
 
 // "T" or "F" for each named button, in the order given.
-inline QString enabledStates(const ui::Form& form, const QStringList& buttonNames)
+inline QString enabledStates(const ui::Form& form, const QStringList& buttonNames,
+                             Caller where = Caller::current())
 {
     QString states;
     for (const QString& name : buttonNames) {
         const QByteArray latin1 = name.toLatin1();
         const QPushButton* target = button(form, latin1.constData());
         if (target == nullptr) {
-            missingControl(form, "button", latin1.constData());
+            missingControl(form, "button", latin1.constData(), where);
             return {};
         }
         states += target->isEnabled() ? u'T' : u'F';
@@ -219,12 +244,12 @@ inline QString enabledStates(const ui::Form& form, const QStringList& buttonName
     return states;
 }
 
-inline QStringList listItems(const ui::Form& form)
+inline QStringList listItems(const ui::Form& form, Caller where = Caller::current())
 {
     QStringList items;
     const auto* list = control<QListWidget>(form, "List1");
     if (list == nullptr) {
-        missingControl(form, "list", "List1");
+        missingControl(form, "list", "List1", where);
         return items;
     }
     for (int row = 0; row < list->count(); ++row) {
@@ -232,6 +257,87 @@ inline QStringList listItems(const ui::Form& form)
     }
     return items;
 }
+
+// What a message box showed while it was up.
+struct ShownBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons standardButtons;
+    int buttonCount = 0;
+    Qt::WindowModality modality = Qt::NonModal;
+    int width = 0;
+};
+
+// Answers the next message box of the program. Once one is up, it records
+// what the box shows and runs whileUp on it from inside the box's event loop,
+// as a player looking at it would act; then it closes the box, with its OK
+// button, unless whileUp already did. It closes it also when a check in
+// whileUp failed and returned early, so that no box is left up for the test
+// to wait on. answered() then tells how it went.
+class NextMessageBox
+{
+public:
+    explicit NextMessageBox(std::function<void(QMessageBox*)> whileUp = {})
+        : whileUp_(std::move(whileUp))
+    {
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] { answer(); });
+        poll_.start(10);
+    }
+
+    // What the box showed; empty while none has come up.
+    [[nodiscard]] const std::optional<ShownBox>& shown() const { return shown_; }
+
+    // True when a box came up, every check made while it was up passed, and
+    // no modal window is left. Otherwise false, with the current test failed
+    // at the caller's line for what went wrong.
+    [[nodiscard]] bool answered(Caller where = Caller::current()) const
+    {
+        const char* file = where.file_name();
+        const int line = int(where.line());
+        if (!QTest::qVerify(shown_.has_value(), "shown()", "no message box came up", file, line)) {
+            return false;
+        }
+        if (failedWhileUp_) {
+            // The check that failed has said why, at its own line.
+            return false;
+        }
+        return QTest::qVerify(QApplication::activeModalWidget() == nullptr,
+                              "QApplication::activeModalWidget() == nullptr",
+                              "a modal window is still up after the message box", file, line);
+    }
+
+private:
+    void answer()
+    {
+        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        poll_.stop();
+        shown_ = ShownBox{
+            box->windowTitle(),         box->text(),           box->icon(), box->standardButtons(),
+            int(box->buttons().size()), box->windowModality(), box->width()};
+        if (whileUp_) {
+            whileUp_(box);
+        }
+        failedWhileUp_ = QTest::currentTestFailed();
+        if (box != nullptr && box->isVisible()) {
+            if (QAbstractButton* ok = box->button(QMessageBox::Ok)) {
+                QTest::mouseClick(ok, Qt::LeftButton);
+            }
+        }
+        if (box != nullptr && box->isVisible()) {
+            box->done(QMessageBox::Ok);
+        }
+    }
+
+    std::function<void(QMessageBox*)> whileUp_;
+    QTimer poll_;
+    std::optional<ShownBox> shown_;
+    bool failedWhileUp_ = false;
+};
 
 // The offscreen platform warns that it cannot raise windows or pass on size
 // hints; that says nothing about the program, so those two lines are dropped.

@@ -23,7 +23,6 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -276,6 +275,9 @@ QString lowContrast(const QWidget* control)
     return low.join(QStringLiteral("; "));
 }
 
+// What the offscreen platform says when a window is brought to the front.
+const QByteArray offscreenCannotRaise = QByteArrayLiteral("This plugin does not support raise()");
+
 enum class Condition { AsGiven, ThemeFont, DarkScheme, DarkSchemeLater };
 
 // The rows of the control tables: each condition with every control that
@@ -331,8 +333,7 @@ private Q_SLOTS:
         applicationPalette = QApplication::palette();
     }
 
-    void init() { QVERIFY(openEveryWindow()); }
-
+    // The tests of the windows open them themselves; the others need none.
     void cleanup()
     {
         run.finish();
@@ -393,14 +394,23 @@ private Q_SLOTS:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         QProcess program;
         program.setProcessEnvironment(environment);
+        program.setReadChannel(QProcess::StandardError);
         program.start(QStringLiteral(KADRELO_PROGRAM), {});
         QVERIFY(program.waitForStarted(30000));
-        // The advice comes before the main window; give the program the time
-        // to show that window, then end it.
-        QVERIFY(!program.waitForFinished(2000));
+        // The advice comes before the main window. The offscreen platform says
+        // that it cannot raise a window as the main window comes to the front:
+        // from then on the program is up, and what it said of fonts is said.
+        QByteArray standardError;
+        while (!standardError.contains(offscreenCannotRaise)) {
+            QVERIFY2(program.waitForReadyRead(30000),
+                     "the program ended or never showed its main window");
+            standardError += program.readAllStandardError();
+        }
+        QCOMPARE(program.state(), QProcess::Running);
         program.kill();
         QVERIFY(program.waitForFinished(30000));
-        const QStringList lines = QString::fromUtf8(program.readAllStandardError()).split(u'\n');
+        standardError += program.readAllStandardError();
+        const QStringList lines = QString::fromUtf8(standardError).split(u'\n');
         const auto advice = std::count_if(lines.begin(), lines.end(), [](const QString& line) {
             return line.contains(QLatin1String("fonts-ipafont-gothic")) &&
                    line.contains(QLatin1String("fonts-motoya-l-maruberi"));
@@ -417,6 +427,7 @@ private Q_SLOTS:
         QFETCH(Condition, condition);
         QFETCH(QString, window);
         QFETCH(QString, name);
+        QVERIFY(openEveryWindow());
         if (condition == Condition::ThemeFont) {
             applyThemeFont();
         }
@@ -450,6 +461,7 @@ private Q_SLOTS:
     {
         QFETCH(Condition, condition);
         QFETCH(int, line);
+        QVERIFY(openEveryWindow());
         if (condition == Condition::ThemeFont) {
             applyThemeFont();
         }
@@ -487,10 +499,10 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QString, name);
         if (condition == Condition::DarkScheme) {
-            run.finish();
             QApplication::setPalette(darkPalette());
-            QVERIFY(openEveryWindow());
-        } else if (condition == Condition::DarkSchemeLater) {
+        }
+        QVERIFY(openEveryWindow());
+        if (condition == Condition::DarkSchemeLater) {
             QApplication::setPalette(darkPalette());
         }
         forEachControl(window, name, [](QWidget* control) {
@@ -522,6 +534,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(int, games);
+        QVERIFY(openEveryWindow());
         for (int game = 0; game < games; ++game) {
             QVERIFY(click(form1(), "Command1"));
             QVERIFY(tick(form1(), 12));
@@ -647,27 +660,20 @@ private:
 
     void checkNotice(const QString& which, const std::function<void(QWidget*)>& check)
     {
-        bool looked = false;
-        run.desktop->onNotice = [&] {
+        test::NextMessageBox box([&](QMessageBox* shown) {
+            const auto labels = shown->findChildren<QLabel*>();
+            for (QLabel* label : labels) {
+                if (!label->text().isEmpty() && label->isVisible()) {
+                    check(label);
+                }
+            }
+            const auto buttons = shown->findChildren<QPushButton*>();
+            for (QPushButton* button : buttons) {
+                check(button);
+            }
+        });
+        run.desktop->onNotice = [this] {
             const test::FakeDesktop::Shown& shown = run.desktop->notices.back();
-            QTimer::singleShot(0, [&] {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                if (box == nullptr) {
-                    return;
-                }
-                looked = true;
-                const auto labels = box->findChildren<QLabel*>();
-                for (QLabel* label : labels) {
-                    if (!label->text().isEmpty() && label->isVisible()) {
-                        check(label);
-                    }
-                }
-                const auto buttons = box->findChildren<QPushButton*>();
-                for (QPushButton* button : buttons) {
-                    check(button);
-                }
-                box->done(QMessageBox::Ok);
-            });
             ui::QtDesktop real;
             real.show({shown.prompt.toStdString(), shown.title.toStdString(), shown.style});
         };
@@ -679,7 +685,7 @@ private:
             QVERIFY(click(form1(), "Command2"));
         }
         run.desktop->onNotice = nullptr;
-        QVERIFY2(looked, "no message box came up");
+        QVERIFY(box.answered());
     }
 
     test::RunningProgram run;

@@ -6,10 +6,8 @@
 
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QTimer>
 #include <QWindow>
 
-#include <functional>
 #include <memory>
 
 using namespace kadrelo;
@@ -73,32 +71,6 @@ void keyClick(const ui::Form& form, Qt::Key key)
 {
     QTest::keyClick(form.window()->windowHandle(), key);
 }
-
-// Runs `whileUp` once the next real message box is up, from inside its event
-// loop, as a player looking at it would act.
-class WhileBoxIsUp
-{
-public:
-    explicit WhileBoxIsUp(std::function<void(QMessageBox*)> whileUp) : whileUp_(std::move(whileUp))
-    {
-        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) {
-                return;
-            }
-            poll_.stop();
-            seen = true;
-            whileUp_(box);
-        });
-        poll_.start(10);
-    }
-
-    bool seen = false;
-
-private:
-    std::function<void(QMessageBox*)> whileUp_;
-    QTimer poll_;
-};
 
 // Dismisses the box with a fresh Return, the way a keyboard player does.
 void dismissWithReturn(QMessageBox* box)
@@ -254,9 +226,13 @@ private Q_SLOTS:
             QCOMPARE(interval(form1), 100);
             QVERIFY(tick(form1, ticks));
             const bool judged = ticks != 25;
-            WhileBoxIsUp box(dismissWithReturn);
+            test::NextMessageBox box(dismissWithReturn);
             keyClick(form1, Qt::Key_Space);
-            QCOMPARE(box.seen, judged);
+            if (judged) {
+                QVERIFY(box.answered());
+            } else {
+                QVERIFY(!box.shown());
+            }
             QCOMPARE(interval(form1), 0);
             const QString time = QString::fromStdString(timeText(0, ticks));
             QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), time);
@@ -288,9 +264,13 @@ private Q_SLOTS:
             QCOMPARE(focusIn(form3), QString("Command2"));
             QCOMPARE(interval(form3), 100);
             QVERIFY(tick(form3, ticks));
-            WhileBoxIsUp box(dismissWithReturn);
+            test::NextMessageBox box(dismissWithReturn);
             keyClick(form3, Qt::Key_Space); // Stop
-            QCOMPARE(box.seen, ticks != 12);
+            if (ticks != 12) {
+                QVERIFY(box.answered());
+            } else {
+                QVERIFY(!box.shown());
+            }
             QCOMPARE(interval(form3), 0);
             QCOMPARE(focusIn(form3), QString("Command3"));
             QCOMPARE(test::caption(form3, "Label1"), QString::fromStdString(timeText(0, ticks)));
@@ -322,7 +302,7 @@ private Q_SLOTS:
 
         bool upAfterRepeats = false;
         bool goneAfterFreshPress = false;
-        WhileBoxIsUp box([&](QMessageBox* shown) {
+        test::NextMessageBox box([&](QMessageBox* shown) {
             QWidget* window = shown->window();
             QVERIFY(QTest::qWaitForWindowActive(window));
             quint64 time = 100000;
@@ -348,7 +328,7 @@ private Q_SLOTS:
             control<QWidget>(form1, "Command2")->setFocus(Qt::TabFocusReason);
             press(form1.window(), Qt::Key_Return);
         }
-        QVERIFY(box.seen);
+        QVERIFY(box.answered());
         QVERIFY(upAfterRepeats);
         QVERIFY(goneAfterFreshPress);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -360,7 +340,7 @@ private Q_SLOTS:
     {
         QVERIFY(startWith(real));
         bool gone = false;
-        WhileBoxIsUp box([&](QMessageBox* shown) {
+        test::NextMessageBox box([&](QMessageBox* shown) {
             QWidget* window = shown->window();
             QVERIFY(QTest::qWaitForWindowActive(window));
             press(window, Qt::Key_Escape, true);
@@ -372,7 +352,7 @@ private Q_SLOTS:
             gone = !shown->isVisible();
         });
         QVERIFY(choose(program->form1(), "ver"));
-        QVERIFY(box.seen);
+        QVERIFY(box.answered());
         QVERIFY(gone);
     }
 

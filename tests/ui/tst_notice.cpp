@@ -4,7 +4,6 @@
 #include "testsupport.h"
 
 #include <QMessageBox>
-#include <QTimer>
 
 #include <memory>
 
@@ -14,51 +13,6 @@ using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
 using kadrelo::test::tick;
-
-namespace {
-
-// Waits for the next modal box, records what it shows while it is up, and
-// presses its OK button. Watching ends with the watcher's scope.
-struct BoxWatcher
-{
-    explicit BoxWatcher(const ui::Form1& form1)
-    {
-        QObject::connect(&poll, &QTimer::timeout, &poll, [this, &form1] { look(form1); });
-        poll.start(10);
-    }
-
-    void look(const ui::Form1& form1)
-    {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        poll.stop();
-        seen = true;
-        title = box->windowTitle();
-        text = box->text();
-        icon = box->icon();
-        modality = box->windowModality();
-        buttonCount = int(box->buttons().size());
-        standardButtons = box->standardButtons();
-        if (auto* text1Edit = control<QLineEdit>(form1, form1::shownTime)) {
-            text1 = text1Edit->text();
-        }
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    }
-
-    QTimer poll;
-    bool seen = false;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    Qt::WindowModality modality = Qt::NonModal;
-    int buttonCount = 0;
-    QMessageBox::StandardButtons standardButtons;
-    QString text1; // the main window's Text1 while the box was up
-};
-
-} // namespace
 
 class TestNotice : public QObject
 {
@@ -91,17 +45,23 @@ private Q_SLOTS:
         const ui::Form1& form1 = run.program->form1();
         QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, ticks));
-        BoxWatcher seen(form1);
+        QString text1; // the main window's Text1 while the box is up
+        test::NextMessageBox box([&](QMessageBox* /*shown*/) {
+            if (auto* text1Edit = control<QLineEdit>(form1, form1::shownTime)) {
+                text1 = text1Edit->text();
+            }
+        });
         QVERIFY(click(form1, form1::stop));
 
-        QVERIFY(seen.seen);
+        QVERIFY(box.answered());
+        const test::ShownBox& seen = *box.shown();
         QTEST(seen.title, "title");
         QTEST(seen.text, "text");
         QTEST(int(seen.icon), "icon");
         QCOMPARE(seen.buttonCount, 1);
         QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.modality, Qt::ApplicationModal);
-        QCOMPARE(seen.text1, QString());
+        QCOMPARE(text1, QString());
         QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(),
                  QString::fromStdString(timeText(0, ticks)));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -113,20 +73,21 @@ private Q_SLOTS:
         const ui::Form1& form1 = run.program->form1();
         QVERIFY(click(form1, form1::start));
         QVERIFY(tick(form1, 32));
-        BoxWatcher seen(form1);
+        test::NextMessageBox box;
         QVERIFY(click(form1, form1::stop));
         QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(), QString("0:00:03:2"));
         QTest::qWait(50);
-        QVERIFY(!seen.seen);
+        QVERIFY(!box.shown());
     }
 
     // The About message is a real information box too; ver returns once it is
     // dismissed.
     void aboutIsAnInformationBox()
     {
-        BoxWatcher seen(run.program->form1());
+        test::NextMessageBox box;
         QVERIFY(choose(run.program->form1(), "ver"));
-        QVERIFY(seen.seen);
+        QVERIFY(box.answered());
+        const test::ShownBox& seen = *box.shown();
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
         QCOMPARE(seen.icon, QMessageBox::Information);
         QCOMPARE(seen.buttonCount, 1);

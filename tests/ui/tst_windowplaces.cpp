@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -30,43 +29,6 @@ namespace {
 constexpr QSize screenSize{640, 480};
 // The offscreen platform's frame, when asked for: two pixels on every side.
 constexpr int frameMargin = 2;
-
-// Everything a box shows while it is up, read just before its OK is pressed.
-struct ShownBox
-{
-    bool seen = false;
-    int width = 0;
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttonCount = 0;
-    Qt::WindowModality modality = Qt::NonModal;
-};
-
-// Shows the notice with the real desktop and returns what its box looked like.
-ShownBox showNotice(ui::Desktop& desktop, const Notice& notice)
-{
-    ShownBox shown;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) {
-            return;
-        }
-        poll.stop();
-        shown = {true,
-                 box->width(),
-                 box->windowTitle(),
-                 box->text(),
-                 box->icon(),
-                 int(box->buttons().size()),
-                 box->windowModality()};
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    poll.start(10);
-    desktop.show(notice);
-    return shown;
-}
 
 } // namespace
 
@@ -265,8 +227,10 @@ private Q_SLOTS:
                               : which == 1 ? *judgement("0:00:02:9")
                                            : ui::aboutNotice();
         ui::QtDesktop desktop;
-        const ShownBox shown = showNotice(desktop, notice);
-        QVERIFY(shown.seen);
+        test::NextMessageBox box;
+        desktop.show(notice);
+        QVERIFY(box.answered());
+        const test::ShownBox& shown = *box.shown();
 
         QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
         titleFont.setBold(true);

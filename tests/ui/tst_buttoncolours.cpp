@@ -1,0 +1,185 @@
+// The buttons drawn in the window's colours: Start and Stop on the main and the
+// training window take the ground and the text colour of the window around
+// them instead of the button colours, and keep doing so when the colour scheme
+// or the window's own colours change while the program runs. The other buttons
+// keep the scheme's button colours.
+#include "testsupport.h"
+
+#include <array>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+using namespace kadrelo;
+using kadrelo::test::click;
+using kadrelo::test::control;
+
+namespace {
+
+// A scheme whose button colours differ from its window colours in every
+// group, so that a button in either pair can be told apart.
+QPalette scheme(const QColor& window, const QColor& windowText, const QColor& button,
+                const QColor& buttonText)
+{
+    QPalette palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const int shade = group == QPalette::Disabled ? 130 : 100;
+        palette.setColor(group, QPalette::Window, window.darker(shade));
+        palette.setColor(group, QPalette::WindowText, windowText.lighter(shade));
+        palette.setColor(group, QPalette::Button, button.darker(shade));
+        palette.setColor(group, QPalette::ButtonText, buttonText.lighter(shade));
+    }
+    return palette;
+}
+
+QPalette lightScheme()
+{
+    return scheme(QColor(0xf0, 0xe8, 0xd8), QColor(0x20, 0x18, 0x10), QColor(0xc0, 0xd0, 0xe0),
+                  QColor(0x00, 0x30, 0x60));
+}
+
+QPalette darkScheme()
+{
+    return scheme(QColor(0x30, 0x30, 0x30), QColor(0xe8, 0xe8, 0xe8), QColor(0x50, 0x40, 0x60),
+                  QColor(0xff, 0xe0, 0x80));
+}
+
+enum class Change { None, Scheme, WindowColours };
+
+constexpr std::array groups{QPalette::Active, QPalette::Inactive, QPalette::Disabled};
+
+const char* groupName(QPalette::ColorGroup group)
+{
+    return group == QPalette::Active     ? "active"
+           : group == QPalette::Inactive ? "inactive"
+                                         : "disabled";
+}
+
+// Where a button's colours differ from the window's: empty when its ground
+// and text are the window's in every group.
+QString differenceFromWindow(const QPushButton* button)
+{
+    const QPalette around = button->parentWidget()->palette();
+    const QPalette own = button->palette();
+    QStringList differences;
+    for (const auto group : groups) {
+        for (const auto& [role, from] : {std::pair{QPalette::Button, QPalette::Window},
+                                         std::pair{QPalette::ButtonText, QPalette::WindowText}}) {
+            if (own.color(group, role) != around.color(group, from)) {
+                differences << QStringLiteral("%1 %2 %3, the window's %4")
+                                   .arg(QLatin1String(groupName(group)),
+                                        role == QPalette::Button ? QStringLiteral("ground")
+                                                                 : QStringLiteral("text"),
+                                        own.color(group, role).name(),
+                                        around.color(group, from).name());
+            }
+        }
+    }
+    return differences.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class TestButtonColours : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        test::quietOffscreenPlatform();
+        // The style as the program sets it up, so that the schemes below are
+        // set on it, and the colours to return to after each test.
+        ui::installWidgetLayer();
+        applicationPalette = QApplication::palette();
+    }
+
+    void init()
+    {
+        QApplication::setPalette(lightScheme());
+        QVERIFY(run.start());
+        QVERIFY(click(run.program->form1(), "Command5"));
+        QVERIFY(QTest::qWaitForWindowExposed(run.program->form3().window()));
+    }
+
+    void cleanup()
+    {
+        run.finish();
+        QApplication::setPalette(applicationPalette);
+    }
+
+    void followTheWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("windowColours");
+        QTest::addColumn<Change>("change");
+        const std::vector<std::tuple<const char*, const char*, bool>> buttons = {
+            {"Form1", "Command1", true},  {"Form1", "Command2", true},
+            {"Form1", "Command3", false}, {"Form1", "Command5", false},
+            {"Form1", "Command4", false}, {"Form3", "Command1", true},
+            {"Form3", "Command2", true},  {"Form3", "Command3", false},
+            {"Form3", "Command4", false}};
+        for (const auto& [change, changeName] :
+             {std::pair{Change::None, "as started"}, std::pair{Change::Scheme, "scheme changed"},
+              std::pair{Change::WindowColours, "window's colours changed"}}) {
+            for (const auto& [window, name, windowColours] : buttons) {
+                QTest::addRow("%s: %s %s", changeName, window, name)
+                    << QString::fromLatin1(window) << QString::fromLatin1(name) << windowColours
+                    << change;
+            }
+        }
+    }
+
+    // A button in the window's colours has the window's ground and text
+    // colour in every group; any other has the scheme's button colours.
+    void followTheWindow()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, name);
+        QFETCH(bool, windowColours);
+        QFETCH(Change, change);
+        const ui::Form& form = window == QLatin1String("Form1")
+                                   ? static_cast<const ui::Form&>(run.program->form1())
+                                   : run.program->form3();
+        if (change == Change::Scheme) {
+            QApplication::setPalette(darkScheme());
+            // A new scheme reaches the windows through the event loop.
+            QTRY_COMPARE(form.window()->palette().color(QPalette::Active, QPalette::Window),
+                         darkScheme().color(QPalette::Active, QPalette::Window));
+        } else if (change == Change::WindowColours) {
+            form.window()->setPalette(darkScheme());
+        }
+        const auto* button = control<QPushButton>(form, name.toLatin1().constData());
+        QVERIFY(button != nullptr);
+        const QPalette around = button->parentWidget()->palette();
+        const QPalette expected = change == Change::None ? lightScheme() : darkScheme();
+        for (const auto group : groups) {
+            // The window has the scheme's colours, whose button colours are
+            // not the window's, so the two kinds of button differ.
+            QCOMPARE(around.color(group, QPalette::Window),
+                     expected.color(group, QPalette::Window));
+            QVERIFY(around.color(group, QPalette::Button) != around.color(group, QPalette::Window));
+        }
+        const QString difference = differenceFromWindow(button);
+        if (windowColours) {
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        } else {
+            for (const auto group : groups) {
+                QCOMPARE(button->palette().color(group, QPalette::Button),
+                         around.color(group, QPalette::Button));
+                QCOMPARE(button->palette().color(group, QPalette::ButtonText),
+                         around.color(group, QPalette::ButtonText));
+            }
+        }
+    }
+
+private:
+    test::RunningProgram run;
+    QPalette applicationPalette;
+};
+
+QTEST_MAIN(TestButtonColours)
+#include "tst_buttoncolours.moc"
