@@ -44,6 +44,8 @@ if [[ ! -d "$root" ]]; then
         "/usr/share/debootstrap/scripts/$script"
     mv "$root.new" "$root"
 fi
+# As the kernel names it, to find the processes left inside.
+root="$(cd "$root" && pwd -P)"
 
 # Inside: the host's name servers, no services started by package installs,
 # and, for testing only, a Release file past its Valid-Until date accepted (a
@@ -90,8 +92,11 @@ rm -rf "$clone"
 git clone --quiet --no-checkout "$repo_root" "$clone"
 git -C "$clone" checkout --quiet --detach "$(git -C "$repo_root" rev-parse HEAD)"
 echo "Running .ci/run of $(git -C "$clone" log -1 --format='%h %s') in $release"
+# Waited for in the background, so that a signal to this script is handled at
+# once: the trap ends what runs inside and unmounts.
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     KADRELO_RELEASE_CHROOT="$release" \
-    bash -c 'cd /root/kadrelo && bash .ci/run'
+    bash -c 'cd /root/kadrelo && bash .ci/run' &
+wait "$!"
 echo "$release: .ci/run passed"
