@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -77,11 +78,9 @@ struct Series
     }
     [[nodiscard]] double worst() const
     {
-        double worst = 0;
-        for (double e : errors) {
-            worst = std::abs(e) > std::abs(worst) ? e : worst;
-        }
-        return worst;
+        return std::accumulate(errors.begin(), errors.end(), 0.0, [](double largest, double e) {
+            return std::abs(e) > std::abs(largest) ? e : largest;
+        });
     }
 };
 

@@ -15,7 +15,7 @@ struct Notice
 {
     std::string_view prompt; // UTF-8; a line feed starts a new line
     std::string_view title;  // UTF-8
-    NoticeStyle style;
+    NoticeStyle style{};
 
     friend bool operator==(const Notice&, const Notice&) = default;
 };

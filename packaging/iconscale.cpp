@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +22,8 @@ constexpr std::array<QRgb, 16> palette16{
 
 int paletteIndex(QRgb colour)
 {
-    for (std::size_t i = 0; i < palette16.size(); ++i) {
-        if (palette16[i] == (colour | 0xff000000)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
+    const auto found = std::find(palette16.begin(), palette16.end(), colour | 0xff000000);
+    return found != palette16.end() ? static_cast<int>(found - palette16.begin()) : -1;
 }
 
 void putLittleEndian(QByteArray& out, quint32 value, int bytes)

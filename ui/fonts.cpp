@@ -41,12 +41,10 @@ constexpr const char* missingFontAdvice =
 
 QString firstOf(const QStringList& families, const QStringList& wanted)
 {
-    for (const QString& family : wanted) {
-        if (families.contains(family, Qt::CaseInsensitive)) {
-            return family;
-        }
-    }
-    return {};
+    const auto found = std::find_if(wanted.begin(), wanted.end(), [&](const QString& family) {
+        return families.contains(family, Qt::CaseInsensitive);
+    });
+    return found != wanted.end() ? *found : QString();
 }
 
 // A plain sans-serif face rather than a serif (mincho) one, where there is a choice.

@@ -61,7 +61,7 @@ void Form::unload()
     // it, so it is deleted once control is back in the event loop. Until then it
     // must not reach this form any more.
     const auto children = discarded->findChildren<QObject*>();
-    for (QObject* child : children) {
+    for (const QObject* child : children) {
         QObject::disconnect(child, nullptr, this, nullptr);
     }
     discarded->deleteLater();
@@ -74,7 +74,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         event->ignore();
         // A disabled window, or one behind a notice, takes no input: its close box
         // does nothing, as its buttons do nothing.
-        QWidget* modal = QApplication::activeModalWidget();
+        const QWidget* modal = QApplication::activeModalWidget();
         if (window_->isEnabled() && (modal == nullptr || modal == window_)) {
             closeRequested();
         }

@@ -80,7 +80,7 @@ QWidget* Form1::createWindow()
     c.command3 = makeButton<StepButton>(client, "Command3", "もう一度", {360, 1320, 1575, 375});
     c.command5 = makeButton(client, "Command5", "トレーニング", {360, 1920, 1575, 375});
     c.command4 = makeButton(client, "Command4", "リストクリア", {2880, 1920, 1455, 375});
-    QLabel* label3 =
+    const QLabel* label3 =
         makeLabel(client, "Label3", "ただいまのタイム", {2400, 240, 1575, 255}, Qt::AlignCenter);
 
     c.text1 = new QLineEdit(client);
@@ -90,8 +90,8 @@ QWidget* Form1::createWindow()
     c.text1->setReadOnly(true);
     c.text1->setAccessibleName(label3->text());
 
-    QLabel* label2 = makeLabel(client, "Label2", "今回の今までのタイム", {2400, 1080, 1815, 255},
-                               Qt::AlignCenter);
+    const QLabel* label2 = makeLabel(client, "Label2", "今回の今までのタイム",
+                                     {2400, 1080, 1815, 255}, Qt::AlignCenter);
 
     c.list1 = new ResultsList(client);
     c.list1->setObjectName("List1");

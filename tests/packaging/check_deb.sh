@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the .deb, lets lintian look for errors, and starts the packaged program.
+# Builds the .deb, lets lintian look for errors and missing hardening, and
+# starts the packaged program.
 #   check_deb.sh BUILD_DIR
 set -euo pipefail
 build_dir="$(cd "$1" && pwd)"
@@ -12,7 +13,23 @@ dpkg-deb --field "$deb" Depends | tee "$work/depends"
 for needed in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-motoya-l-maruberi; do
     grep -q "$needed" "$work/depends" || { echo "Depends lacks $needed" >&2; exit 1; }
 done
-lintian --fail-on error --tag-display-limit 0 "$deb"
+# The sound server, and libcanberra's backend for it, are the desktop's own.
+dpkg-deb --field "$deb" Recommends | tee "$work/recommends"
+if grep -E -i 'pulse|pipewire|jack' "$work/recommends"; then
+    echo "Recommends names a sound server" >&2
+    exit 1
+fi
+# From Debian 13 on lintian warns appstream-metadata-validation-failed: that is
+# AppStream 1.0's url-homepage-missing, the one warning check_install.sh
+# accepts (the project has no homepage), and it checks the metainfo for any
+# other. Warnings do not fail this check; errors do.
+lintian --fail-on error --display-info --tag-display-limit 0 "$deb" | tee "$work/lintian"
+# The program is built with dpkg-buildflags' hardening (CMakeLists.txt): none of
+# lintian's hardening tags, which are of severity info, is there.
+if grep -E ': hardening-' "$work/lintian"; then
+    echo "lintian finds hardening missing" >&2
+    exit 1
+fi
 
 # The packaged program starts and keeps running until it is stopped. Where the
 # package puts it is read from the package itself.

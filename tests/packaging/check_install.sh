@@ -12,7 +12,15 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 test -x "$prefix/bin/kadrelo"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$app_id.metainfo.xml"
+# The project has no homepage, and none is made up: AppStream 1.0 (Debian 13)
+# warns of that, url-homepage-missing, and that one warning is accepted. Any
+# other warning or error fails the check (0.16, Debian 12, warns of nothing).
+metainfo="$prefix/share/metainfo/$app_id.metainfo.xml"
+if ! appstreamcli validate --no-net --pedantic "$metainfo" | tee "$prefix/validation"; then
+    grep -q -E '^W: [^ ]+: url-homepage-missing$' "$prefix/validation" &&
+        ! grep -E '^[EW]: ' "$prefix/validation" | grep -v -q -E ': url-homepage-missing$' ||
+        { echo "invalid AppStream metainfo: $metainfo" >&2; exit 1; }
+fi
 for size in 32 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     file "$icon" | grep -q "PNG image data, $size x $size," ||

@@ -154,7 +154,8 @@ private Q_SLOTS:
     {
         QFETCH(int, key);
         const ui::Form1& form1 = run.program->form1();
-        QApplication::setActiveWindow(form1.window());
+        form1.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.window()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), control<QWidget>(form1, form1::start));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
@@ -166,13 +167,14 @@ private Q_SLOTS:
     void altReachesTheMenus()
     {
         const ui::Form1& form1 = run.program->form1();
-        QApplication::setActiveWindow(form1.window());
+        form1.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form1.window()));
         QMenuBar* bar = qobject_cast<QMainWindow*>(form1.window())->menuBar();
         QTest::keyClick(form1.window(), Qt::Key_Alt);
         QVERIFY(bar->activeAction() != nullptr);
         QTest::keyClick(bar, Qt::Key_Down);
         auto* menu = control<QMenu>(form1, "menu");
-        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(QTest::qWaitFor([&] { return menu->isVisible(); }));
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(interval(form1), 98);
     }

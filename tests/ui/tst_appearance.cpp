@@ -550,7 +550,9 @@ private Q_SLOTS:
         if (games > 0) {
             // The list lays out its rows, and its scroll bar, once back in the
             // event loop.
-            QTRY_VERIFY(qobject_cast<QListView*>(framed)->verticalScrollBar()->isVisible());
+            QVERIFY(QTest::qWaitFor([&] {
+                return qobject_cast<QListView*>(framed)->verticalScrollBar()->isVisible();
+            }));
         }
         const QPixmap drawn = window->grab();
         const QImage image = drawn.toImage();

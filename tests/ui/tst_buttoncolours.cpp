@@ -147,8 +147,11 @@ private Q_SLOTS:
         if (change == Change::Scheme) {
             QApplication::setPalette(darkScheme());
             // A new scheme reaches the windows through the event loop.
-            QTRY_COMPARE(form.window()->palette().color(QPalette::Active, QPalette::Window),
-                         darkScheme().color(QPalette::Active, QPalette::Window));
+            const QColor dark = darkScheme().color(QPalette::Active, QPalette::Window);
+            (void)QTest::qWaitFor([&] {
+                return form.window()->palette().color(QPalette::Active, QPalette::Window) == dark;
+            });
+            QCOMPARE(form.window()->palette().color(QPalette::Active, QPalette::Window), dark);
         } else if (change == Change::WindowColours) {
             form.window()->setPalette(darkScheme());
         }

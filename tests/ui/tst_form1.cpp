@@ -345,7 +345,8 @@ private Q_SLOTS:
     void realTimerCountsAndStopHoldsTheCount()
     {
         QVERIFY(click(form(), form1::start));
-        QTRY_COMPARE_WITH_TIMEOUT(caption(form(), form1::timeLabel), QString("0:00:00:3"), 5000);
+        (void)QTest::qWaitFor([&] { return caption(form(), form1::timeLabel) == "0:00:00:3"; });
+        QCOMPARE(caption(form(), form1::timeLabel), QString("0:00:00:3"));
         QVERIFY(click(form(), form1::stop));
         const QString held = caption(form(), form1::timeLabel);
         QTest::qWait(250);

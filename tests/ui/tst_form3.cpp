@@ -247,7 +247,8 @@ private Q_SLOTS:
     {
         QVERIFY(openTraining(form1::training));
         QVERIFY(click(form3(), form3::start));
-        QTRY_COMPARE_WITH_TIMEOUT(caption(form3(), form3::timeLabel), QString("0:00:00:2"), 5000);
+        (void)QTest::qWaitFor([&] { return caption(form3(), form3::timeLabel) == "0:00:00:2"; });
+        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:00:2"));
         QVERIFY(click(form3(), form3::stop));
     }
 
@@ -264,7 +265,8 @@ private:
         [this] {
             QVERIFY(form3().isLoaded());
             QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
-            QApplication::setActiveWindow(form3().window());
+            form3().window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(form3().window()));
         }();
         return !QTest::currentTestFailed();
     }

@@ -129,7 +129,9 @@ private Q_SLOTS:
 
         if (reach == Reach::Before) {
             reachFor(main);
-            QTRY_COMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+            (void)QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == main->windowHandle(); });
+            QCOMPARE(QGuiApplication::focusWindow(), main->windowHandle());
         }
         takeAway(training, away);
         QVERIFY(!inView(training));
@@ -139,8 +141,10 @@ private Q_SLOTS:
             click(main);
         }
 
-        QTRY_VERIFY(inView(training));
-        QTRY_COMPARE(QGuiApplication::focusWindow(), training->windowHandle());
+        QVERIFY(QTest::qWaitFor([&] { return inView(training); }));
+        (void)QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == training->windowHandle(); });
+        QCOMPARE(QGuiApplication::focusWindow(), training->windowHandle());
         QVERIFY(!main->isEnabled());
         // Once, not again and again.
         QTest::qWait(600);
@@ -167,14 +171,15 @@ private Q_SLOTS:
         QWindow elsewhere;
         elsewhere.show();
         elsewhere.requestActivate();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), &elsewhere);
+        (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &elsewhere; });
+        QCOMPARE(QGuiApplication::focusWindow(), &elsewhere);
         QTest::qWait(600);
         QVERIFY(!training->windowHandle()->isExposed());
         QCOMPARE(count.shows, 0);
 
         setExposed(main, true);
         reachFor(main);
-        QTRY_VERIFY(inView(training));
+        QVERIFY(QTest::qWaitFor([&] { return inView(training); }));
         QCOMPARE(count.shows, 1);
     }
 
@@ -210,8 +215,10 @@ private Q_SLOTS:
             takeAway(notice, away);
             QVERIFY(!inView(notice));
             reachFor(behind);
-            QTRY_VERIFY(inView(notice));
-            QTRY_COMPARE(QGuiApplication::focusWindow(), notice->windowHandle());
+            QVERIFY(QTest::qWaitFor([&] { return inView(notice); }));
+            (void)QTest::qWaitFor(
+                [&] { return QGuiApplication::focusWindow() == notice->windowHandle(); });
+            QCOMPARE(QGuiApplication::focusWindow(), notice->windowHandle());
             QTest::qWait(600);
             QCOMPARE(QApplication::activeModalWidget(), notice);
             shows = count.shows;
@@ -255,9 +262,11 @@ private Q_SLOTS:
             QVERIFY(!inView(main));
         }
         QVERIFY(test::click(program.form3(), "Command4"));
-        QTRY_VERIFY(inView(main));
+        QVERIFY(QTest::qWaitFor([&] { return inView(main); }));
         QVERIFY(main->isEnabled());
-        QTRY_COMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+        (void)QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == main->windowHandle(); });
+        QCOMPARE(QGuiApplication::focusWindow(), main->windowHandle());
     }
 
 private:

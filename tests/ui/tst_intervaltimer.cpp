@@ -34,7 +34,7 @@ private Q_SLOTS:
         IntervalTimer timer(nullptr);
         QSignalSpy spy(&timer, &IntervalTimer::timer);
         timer.setInterval(5);
-        QTRY_VERIFY_WITH_TIMEOUT(spy.count() >= 3, 5000);
+        QVERIFY(QTest::qWaitFor([&] { return spy.count() >= 3; }));
         timer.setInterval(0);
         const auto counted = spy.count();
         QTest::qWait(40);

@@ -55,8 +55,12 @@ private Q_SLOTS:
     // Measured from the primary screen, not from the desktop's top left corner.
     void mainWindowOnThePrimaryScreen()
     {
-        QTRY_COMPARE(running.program->form1().window()->frameGeometry().topLeft(),
-                     primaryScreen.topLeft() + QPoint(201, 145));
+        (void)QTest::qWaitFor([&] {
+            return running.program->form1().window()->frameGeometry().topLeft() ==
+                   primaryScreen.topLeft() + QPoint(201, 145);
+        });
+        QCOMPARE(running.program->form1().window()->frameGeometry().topLeft(),
+                 primaryScreen.topLeft() + QPoint(201, 145));
     }
 
     void secondaryWindowsFollowTheMainWindow_data()
@@ -102,7 +106,8 @@ private Q_SLOTS:
         ui::Program& program = *running.program;
         QWidget* main = program.form1().window();
         main->move(mainAt);
-        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
+        (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
+        QCOMPARE(main->frameGeometry().topLeft(), mainAt);
         if (opening == QLatin1String("Command5")) {
             QVERIFY(click(program.form1(), "Command5"));
         } else {
@@ -111,7 +116,8 @@ private Q_SLOTS:
         QWidget* shown = shownWindow(window.toLatin1().constData());
         QVERIFY(shown != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == frameAt; });
+        QCOMPARE(shown->frameGeometry().topLeft(), frameAt);
         const QScreen* screen = QGuiApplication::screenAt(frameAt);
         QVERIFY(screen != nullptr);
         QVERIFY(screen->availableGeometry().contains(shown->frameGeometry()));
@@ -126,7 +132,8 @@ private Q_SLOTS:
         QWidget* main = program.form1().window();
         const QPoint movedTo = leftScreen.topLeft() + QPoint(50, 60);
         main->move(movedTo);
-        QTRY_COMPARE(main->frameGeometry().topLeft(), movedTo);
+        (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == movedTo; });
+        QCOMPARE(main->frameGeometry().topLeft(), movedTo);
         QVERIFY(choose(program.form1(), "practice"));
         QVERIFY(!main->isVisible());
         QVERIFY(click(program.form3(), "Command4"));
@@ -145,7 +152,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(instructions));
         const QPoint movedTo = primaryScreen.topLeft() + QPoint(30, 20);
         instructions->move(movedTo);
-        QTRY_COMPARE(instructions->frameGeometry().topLeft(), movedTo);
+        (void)QTest::qWaitFor([&] { return instructions->frameGeometry().topLeft() == movedTo; });
+        QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
         program.form1().window()->move(leftScreen.topLeft() + QPoint(120, 80));
         QVERIFY(choose(program.form1(), "use"));
         QTest::qWait(100);
@@ -171,15 +179,17 @@ private Q_SLOTS:
         QFETCH(QRect, mainScreen);
         QWidget* main = running.program->form1().window();
         main->move(mainAt);
-        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
+        (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
+        QCOMPARE(main->frameGeometry().topLeft(), mainAt);
         main->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), main);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == main; });
+        QCOMPARE(QApplication::activeWindow(), main);
         test::NextMessageBox box([&mainScreen, main](QMessageBox* shown) {
             QVERIFY(QTest::qWaitForWindowExposed(shown));
-            QTRY_VERIFY2(mainScreen.contains(shown->frameGeometry()),
-                         qPrintable(QStringLiteral("frame at %1,%2")
-                                        .arg(shown->frameGeometry().x())
-                                        .arg(shown->frameGeometry().y())));
+            QVERIFY2(QTest::qWaitFor([&] { return mainScreen.contains(shown->frameGeometry()); }),
+                     qPrintable(QStringLiteral("frame at %1,%2")
+                                    .arg(shown->frameGeometry().x())
+                                    .arg(shown->frameGeometry().y())));
             // Over the main window, as far as the screen lets it be.
             QVERIFY(shown->frameGeometry().intersects(main->frameGeometry()));
         });

@@ -176,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(shown != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         const QSize clientSize = shown->size();
-        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == frameAt; });
+        QCOMPARE(shown->frameGeometry().topLeft(), frameAt);
         QCOMPARE(shown->size(), clientSize);
         QVERIFY(shown->frameGeometry() != shown->geometry());
         QVERIFY(
@@ -224,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(training));
         training->setWindowState(Qt::WindowMinimized);
         QVERIFY(training->isMinimized());
-        QTRY_VERIFY(!training->isMinimized());
+        QVERIFY(QTest::qWaitFor([&] { return !training->isMinimized(); }));
         QVERIFY(training->isVisible());
     }
 
