@@ -67,7 +67,8 @@ void click(QWidget* window)
     return window->isVisible() && !window->isMinimized() && window->windowHandle()->isExposed();
 }
 
-// Counts how often a window is shown anew.
+// Counts how often the program shows a window anew; the window system's own
+// show events, as a window comes back from minimised, are not the program's.
 class ShowCount final : public QObject
 {
 public:
@@ -77,7 +78,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show) {
+        if (event->type() == QEvent::Show && !event->spontaneous()) {
             ++shows;
         }
         return QObject::eventFilter(watched, event);
