@@ -11,7 +11,11 @@ import dataclasses
 
 @dataclasses.dataclass(frozen=True)
 class Condition:
-    session: str  # "x11" (Xvfb and openbox) or "wayland" (headless weston)
+    # "x11" (Xvfb and openbox), "wayland" (headless weston), or a real
+    # desktop: "xfwm4" (on Xvfb), "gnome-wayland" (headless GNOME Shell, the
+    # program natively on Wayland), "gnome" (the same, the platform left to the
+    # program), "kwin-wayland" (headless KWin, natively)
+    session: str
     screen: tuple  # width, height in pixels
     scale: float = 1.0  # QT_SCALE_FACTOR
     theme: str = ""  # a qt6ct configuration folder beside this file, or none
@@ -31,4 +35,8 @@ CONDITIONS = {
     "qt6ct-dark": Condition("x11", (1920, 1080), 1.5, theme="qt6ct-dark"),
     "noto-cjk-only": Condition("x11", (1024, 768), 1.5, fonts="noto-cjk-only.conf"),
     "wayland": Condition("wayland", (1024, 768), 1),
+    "xfwm4": Condition("xfwm4", (1280, 1024), 1),
+    "gnome-wayland": Condition("gnome-wayland", (1280, 1024), 1),
+    "gnome": Condition("gnome", (1280, 1024), 1),
+    "kwin-wayland": Condition("kwin-wayland", (1280, 1024), 1),
 }

@@ -75,7 +75,7 @@ def check_notice(run, windows, notice, scene):
     try:
         client, frame = windows.geometry(notice)
         bar = client[1] - frame[1]
-        needed = titles.needed_frame_width(run.session, title, bar)
+        needed = titles.needed_frame_width(run.session, title, bar, run.title_font)
         run.report.note(f"notice {title!r}: frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]}")
         run.report.check(f"{scene} notice title fits", frame[2] >= needed,
                          f"frame {frame[2]} px wide, {needed} px needed for the title and a "
@@ -244,16 +244,22 @@ STEPS = (
 )
 
 
-def play(run):
+def play(run, extra_steps=(), before=None, **more):
+    """Runs the steps, with a window manager's EXTRA_STEPS put in before the step
+    named BEFORE; MORE goes into the state the steps share."""
     program = run.session.start([run.args.program], "kadrelo")
     windows = XWindows(run.session, program.pid, run.condition.scale)
-    state = types.SimpleNamespace(program=program, main=None, client=None, training=None)
+    state = types.SimpleNamespace(program=program, main=None, client=None, training=None,
+                                  **more)
+    names = [what for what, _ in STEPS]
+    at = names.index(before) if before else len(STEPS)
+    steps = STEPS[:at] + tuple(extra_steps) + STEPS[at:]
     def recover(what):
         # What a step that could not run left open would stand in the next one's way.
         run.failure_screenshot(what)
         windows.dismiss_all_but([state.main, state.training])
 
-    for what, step in STEPS:
+    for what, step in steps:
         run.report.step(what, step, run, windows, state, on_error=recover)
     run.session.stop(program)
     run.program_messages()
