@@ -72,13 +72,13 @@ def prepare(session):
 
 class KWin:
     name = "KWin"
-    # Breeze centres the title between the window menu and two buttons.
-    title_font, title_elements = TITLE_FONT, 4
+    # Breeze's bar: the window menu, the title, then two buttons.
+    title_font, title_elements = TITLE_FONT, 3
 
-    def __init__(self, session, kwin, pointer):
+    def __init__(self, session, kwin):
         self.session = session
         self.kwin = kwin
-        self.pointer = pointer  # the built kwin_pointer, or empty
+        self.pointer = ""  # the built kwin_pointer, set by the scenario
         self.pid = None  # the program's, set by the scenario
         self.log = session.output / "kwin.log"
 

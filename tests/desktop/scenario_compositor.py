@@ -84,9 +84,25 @@ def open_notice(run, state, item, title):
     return window(run, state, title)
 
 
+def settled(run, state, title):
+    """The window once its frame has stayed put for half a second: the program
+    may still move it once the desktop has framed it."""
+    seen = []
+
+    def same():
+        seen.append(titled(state.desk.windows(), title))
+        last = seen[-3:]
+        return last[0] if len(last) == 3 and last[0] is not None and \
+            all(w is not None and w.frame == last[0].frame for w in last) else None
+
+    return run.session.wait_for(f"{title!r} settled", same, interval=0.25)
+
+
 def check_place(run, state, kind, w):
     """Where the desktop honours the program's places (its X11 windows), the frame is there."""
-    if not w.x11:
+    if w.x11:
+        w = settled(run, state, w.title)
+    else:
         run.report.note(f"{kind}: frame {w.frame[2]}x{w.frame[3]} at {w.frame[0]},{w.frame[1]}, "
                         f"placed by {state.desk.name} (a Wayland client cannot place windows)")
         return

@@ -244,16 +244,14 @@ STEPS = (
 )
 
 
-def play(run, extra_steps=(), before=None, **more):
-    """Runs the steps, with a window manager's EXTRA_STEPS put in before the step
-    named BEFORE; MORE goes into the state the steps share."""
+def play(run, extra_steps=None, **more):
+    """Runs the steps; EXTRA_STEPS maps a step's name to a window manager's own
+    steps that go before it. MORE goes into the state the steps share."""
     program = run.session.start([run.args.program], "kadrelo")
     windows = XWindows(run.session, program.pid, run.condition.scale)
     state = types.SimpleNamespace(program=program, main=None, client=None, training=None,
                                   **more)
-    names = [what for what, _ in STEPS]
-    at = names.index(before) if before else len(STEPS)
-    steps = STEPS[:at] + tuple(extra_steps) + STEPS[at:]
+    steps = [step for named in STEPS for step in (*(extra_steps or {}).get(named[0], ()), named)]
     def recover(what):
         # What a step that could not run left open would stand in the next one's way.
         run.failure_screenshot(what)

@@ -65,13 +65,14 @@ def modal_notice(run, windows, state):
         windows.wait_gone("about notice", layout.ABOUT_TITLE)
 
 
-# After the openbox steps' training window, before it is left in reach.
-STEPS = (("beep", beep_and_instructions), ("notice modal", modal_notice),
-         ("title-bar buttons", buttons))
+# The main window's menus work only while the training window is not open.
+BEFORE_TRAINING = (("beep", beep_and_instructions), ("notice modal", modal_notice))
+AFTER_TRAINING = (("title-bar buttons", buttons),)
 
 
 def play(run):
     run.title_font = TITLE_FONT
     streams = Streams(run.session)
-    scenario_x11.play(run, extra_steps=STEPS, before="left in reach", streams=streams)
+    scenario_x11.play(run, extra_steps={"training window": BEFORE_TRAINING,
+                                        "left in reach": AFTER_TRAINING}, streams=streams)
     streams.stop()
