@@ -52,7 +52,7 @@ function enable(Main) {
 
 WINDOWS = """
 const Meta = imports.gi.Meta;
-global.display.list_all_windows().map(w => {
+global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w => {
     const f = w.get_frame_rect(), c = w.frame_rect_to_client_rect(f);
     return {pid: w.get_pid(), title: w.get_title(), frame: [f.x, f.y, f.width, f.height],
             client: [c.x, c.y, c.width, c.height], minimized: w.minimized,
@@ -68,9 +68,13 @@ global.display.list_all_windows().map(w => {
 # makes mutter refuse focus changes until then.
 POINTER = """
 const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
-if (!global._kadreloPointer)
-    global._kadreloPointer = Clutter.get_default_backend().get_default_seat()
+if (!global._kadreloPointer) {
+    // Later shells reach the input backend through the stage's context.
+    const backend = Clutter.get_default_backend ? Clutter.get_default_backend()
+                                                : global.stage.context.get_backend();
+    global._kadreloPointer = backend.get_default_seat()
         .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+}
 const pointer = global._kadreloPointer;
 if (%d)
     pointer.notify_absolute_motion(GLib.get_monotonic_time(), %f, %f);
@@ -172,10 +176,18 @@ class Shell:
         return x + width - TOOLKIT_BUTTONS[which], y + TOOLKIT_BAR // 2
 
     def click(self, x, y):
-        self.eval(POINTER % (1, x, y, "PRESSED"))  # a motion only
+        """Moves the pointer to X,Y, sees that it is there, and clicks."""
+        def there():
+            self.eval(POINTER % (1, x, y, "PRESSED"))  # a motion only
+            # mutter gives the pointer to the surface under it only at its
+            # next frame: a press sooner goes to the surface it was over.
+            time.sleep(0.2)
+            return self.eval("global.get_pointer().slice(0, 2)") == [round(x), round(y)]
+
+        self.session.wait_for(f"pointer at {x:g},{y:g}", there, interval=0.1)
         for button in ("PRESSED", "RELEASED"):
-            time.sleep(0.05)
             self.eval(POINTER % (0, 0, 0, button))
+            time.sleep(0.05)
         time.sleep(0.3)
 
     def bring_back(self, window):

@@ -26,9 +26,11 @@ BUTTON_STEP, CLOSE_FROM_RIGHT, BUTTON_Y = 27, 22, 18
 # KWin's title font (kdeglobals' activeFont).
 TITLE_FONT = "Noto Sans 10"
 
-# KWin 5 calls a window a client; KWin 6 does not.
+# From the bottom of the stack to the top. KWin 5 calls a window a client;
+# KWin 6 does not.
 WINDOWS = """
 var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+all.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
 all.forEach(function (c) {
     var f = c.frameGeometry, b = c.bufferGeometry;
     print("kadrelo-window " + JSON.stringify({pid: c.pid, title: c.caption,
@@ -105,6 +107,9 @@ class KWin:
                 with open(self.log, encoding="utf-8", errors="replace") as log:
                     log.seek(start)
                     text = log.read()
+                failed = [line for line in text.splitlines() if f"{path}:" in line]
+                if failed:
+                    raise RuntimeError("KWin's script failed: " + "; ".join(failed))
                 return text if f"kadrelo-end {name}" in text else None
 
             text = self.session.wait_for("the script's output", printed)

@@ -21,6 +21,7 @@ from sound import Streams
 from windowview import titled
 
 TRAINING, INSTRUCTIONS = "トレーニング", "操作方法"
+END_TRAINING = "トレーニング終了"
 ABOUT = "バージョン情報"
 # How long the program may take to bring a window back, or the desktop to show it.
 BACK_TIMEOUT = 3
@@ -48,22 +49,41 @@ def gone(run, state, title, timeout=BACK_TIMEOUT):
                          interval=0.2)
 
 
-def click_in(state, w, x, y):
-    """Clicks at logical pixels of a window's client area."""
-    scale = state.scale
-    state.desk.click(w.client[0] + x * scale, w.client[1] + y * scale)
-
-
-def click_training_button(state, main):
-    click_in(state, main, layout.TRAINING_BUTTON_X,
-             main.client[3] / state.scale - layout.TRAINING_BUTTON_FROM_BOTTOM)
-
-
-def click_title_button(run, state, w, which):
-    spot = state.desk.button(w, which)
-    if spot is None:
-        raise LookupError(f"{w.title!r} shows no {which} button on {state.desk.name}")
+def click_at(run, state, title, spot):
+    """Clicks at SPOT on screen, which must be on the window with this title
+    and under none of the program's windows shown above it."""
+    windows = state.desk.windows()
+    above = [w.title for w in windows].index(title) + 1 if titled(windows, title) else 0
+    for other in windows[above:]:
+        x, y, width, height = other.frame
+        if other.shown and x <= spot[0] < x + width and y <= spot[1] < y + height:
+            raise LookupError(f"{spot[0]:g},{spot[1]:g} of {title!r} is under {other.title!r}")
     state.desk.click(*spot)
+
+
+def click_in(run, state, title, x, y):
+    """Clicks at logical pixels of a window's client area, once the window has settled."""
+    w = settled(run, state, title)
+    click_at(run, state, title, (w.client[0] + x * state.scale, w.client[1] + y * state.scale))
+    return w
+
+
+def click_training_button(run, state):
+    w = settled(run, state, layout.MAIN_TITLE)
+    click_in(run, state, w.title, layout.TRAINING_BUTTON_X,
+             w.client[3] / state.scale - layout.TRAINING_BUTTON_FROM_BOTTOM)
+
+
+def click_middle(run, state, title):
+    w = settled(run, state, title)
+    click_in(run, state, title, w.client[2] / state.scale / 2, w.client[3] / state.scale / 2)
+
+
+def click_title_button(run, state, title, which):
+    spot = state.desk.button(settled(run, state, title), which)
+    if spot is None:
+        raise LookupError(f"{title!r} shows no {which} button on {state.desk.name}")
+    click_at(run, state, title, spot)
 
 
 def press_control(run, role, name):
@@ -115,12 +135,13 @@ def check_place(run, state, kind, w):
 
 def check_no_maximise(run, state, kind, w):
     """The desktop offers no maximise; where the toolkit draws one, it leaves the size alone."""
+    w = settled(run, state, w.title)
     spot = state.desk.button(w, "maximise") if not w.desktop_frame else None
     if spot is None:
         run.report.check(f"{kind} cannot be maximised", not w.maximise,
                          f"{state.desk.name} {'offers' if w.maximise else 'offers no'} maximise")
         return
-    state.desk.click(*spot)
+    click_at(run, state, w.title, spot)
     time.sleep(1)
     after = titled(state.desk.windows(), w.title)
     run.report.check(f"{kind} cannot be maximised",
@@ -157,9 +178,12 @@ def main_window(run, state):
     check_place(run, state, "main", main)
     report.check("main can be minimised", main.minimise, f"{desk.name} offers "
                  + ("minimise" if main.minimise else "no minimise"))
-    check_no_maximise(run, state, "main", main)
-    state.main = window(run, state, layout.MAIN_TITLE)
     run.screenshot("main")
+
+
+def main_maximise(run, state):
+    """Last, since mutter misplaces a window that the toolkit's maximise was clicked on."""
+    check_no_maximise(run, state, "main", needs(state.main, "main window"))
 
 
 def instructions_and_beep(run, state):
@@ -180,15 +204,15 @@ def instructions_and_beep(run, state):
 
 
 def about_notice(run, state):
+    needs(state.main, "main window")
     notice = open_notice(run, state, ABOUT, ABOUT)
-    main = needs(state.main, "main window")
     if notice.modal is not None:
         run.report.check("about notice modal", notice.modal,
                          f"{state.desk.name} has it as {'a' if notice.modal else 'no'} modal dialog")
     else:
         # A Wayland compositor is not told; a click on the blocked main
         # window's Training button must do nothing.
-        click_training_button(state, main)
+        click_training_button(run, state)
         time.sleep(1)
         opened = titled(state.desk.windows(), TRAINING) is not None
         run.report.check("about notice modal", not opened,
@@ -202,7 +226,7 @@ def about_notice(run, state):
 
 def training_window(run, state):
     main = needs(state.main, "main window")
-    click_training_button(state, main)
+    click_training_button(run, state)
     training = window(run, state, TRAINING)
     check_place(run, state, "training", training)
     run.report.check("training transient for main", training.transient_for == main.title,
@@ -211,15 +235,20 @@ def training_window(run, state):
         run.report.check("training cannot be minimised", not training.minimise,
                          f"{state.desk.name} {'offers' if training.minimise else 'offers no'} "
                          "minimise")
-    check_no_maximise(run, state, "training", training)
     run.screenshot("training")
-    end_training(run, state)
+    # mutter's idea of where a window is lags behind once the toolkit has
+    # refused a maximise: the last thing done to the window, which is then
+    # closed without a click.
+    check_no_maximise(run, state, "training", training)
+    press_control(run, "push button", END_TRAINING)
+    gone(run, state, TRAINING)
+    main_back(run, state, "after End training")
 
 
 def end_training(run, state):
     """Clicks End training; the main window is then shown, and can open training again."""
-    training = window(run, state, TRAINING)
-    click_in(state, training, *layout.END_TRAINING)
+    window(run, state, TRAINING)
+    click_in(run, state, TRAINING, *layout.END_TRAINING)
     gone(run, state, TRAINING)
     main_back(run, state, "after End training")
 
@@ -238,12 +267,12 @@ def main_back(run, state, when):
 
 def stranded_training(run, state):
     """Training minimised with its own title-bar button; the player clicks the greyed main window."""
-    main = needs(state.main, "main window")
-    click_training_button(state, main)
+    needs(state.main, "main window")
+    click_training_button(run, state)
     training = window(run, state, TRAINING)
-    click_title_button(run, state, training, "minimise")
+    click_title_button(run, state, TRAINING, "minimise")
     window(run, state, TRAINING, shown=False, timeout=BACK_TIMEOUT)
-    click_in(state, main, main.client[2] / state.scale / 2, main.client[3] / state.scale / 2)
+    click_middle(run, state, layout.MAIN_TITLE)
     try:
         window(run, state, TRAINING, timeout=BACK_TIMEOUT)
         back = True
@@ -252,18 +281,23 @@ def stranded_training(run, state):
     run.report.check("minimised training back on a click on the main window", back,
                      "back in front" if back else "still off screen")
     run.screenshot("training-back")
-    if not back:
-        state.desk.bring_back(training)  # as the player would through the overview
-    end_training(run, state)
+    if back:
+        end_training(run, state)
+    else:
+        # Left as it is, for the next step: training back as the overview or
+        # the task bar brings it, and ended.
+        state.desk.bring_back(training)
+        press_control(run, "push button", END_TRAINING)
+        gone(run, state, TRAINING)
 
 
 def stranded_notice(run, state):
     """A notice minimised with its own title-bar button; the player clicks the blocked main window."""
-    main = needs(state.main, "main window")
+    needs(state.main, "main window")
     notice = open_notice(run, state, ABOUT, ABOUT)
-    click_title_button(run, state, notice, "minimise")
+    click_title_button(run, state, ABOUT, "minimise")
     window(run, state, ABOUT, shown=False, timeout=BACK_TIMEOUT)
-    click_in(state, main, main.client[2] / state.scale / 2, main.client[3] / state.scale / 2)
+    click_middle(run, state, layout.MAIN_TITLE)
     try:
         window(run, state, ABOUT, timeout=BACK_TIMEOUT)
         back = True
@@ -281,10 +315,10 @@ def stranded_notice(run, state):
 
 def stranded_main(run, state):
     """The main window minimised with its own title-bar button during training, then End training."""
-    main = needs(state.main, "main window")
-    click_training_button(state, main)
-    training = window(run, state, TRAINING)
-    click_title_button(run, state, main, "minimise")
+    needs(state.main, "main window")
+    click_training_button(run, state)
+    window(run, state, TRAINING)
+    click_title_button(run, state, layout.MAIN_TITLE, "minimise")
     window(run, state, layout.MAIN_TITLE, shown=False, timeout=BACK_TIMEOUT)
     training = titled(state.desk.windows(), TRAINING)
     if training is not None and training.minimised:
@@ -298,16 +332,16 @@ def stranded_main(run, state):
         # accessibility interface, as only a screen reader could press it.
         run.report.note("training not on screen with the main window minimised: End training "
                         "pressed through the accessibility interface")
-        press_control(run, "push button", "トレーニング終了")
+        press_control(run, "push button", END_TRAINING)
         gone(run, state, TRAINING)
         shown = main_back(run, state, "after End training with the main window minimised")
     else:
-        click_in(state, training, *layout.END_TRAINING)
+        click_in(run, state, TRAINING, *layout.END_TRAINING)
         gone(run, state, TRAINING)
         shown = main_back(run, state, "after End training with the main window minimised")
     if shown:
         # The player goes on: training opens again, and ends.
-        click_training_button(state, state.main)
+        click_training_button(run, state)
         window(run, state, TRAINING)
         end_training(run, state)
     else:
@@ -326,6 +360,7 @@ STRANDING = (
     ("notice minimised", stranded_notice),
     ("main window minimised in training", stranded_main),
 )
+LAST = (("main window maximised", main_maximise),)
 
 
 def play(run, desk, platform, expect_x11=None, stranding=True):
@@ -345,11 +380,11 @@ def play(run, desk, platform, expect_x11=None, stranding=True):
         for title in (TRAINING, ABOUT, INSTRUCTIONS):
             if titled(desk.windows(), title) is not None:
                 desk.bring_back(titled(desk.windows(), title))
-                press_control(run, "push button", {TRAINING: "トレーニング終了",
+                press_control(run, "push button", {TRAINING: END_TRAINING,
                                                    ABOUT: layout.NOTICE_OK,
                                                    INSTRUCTIONS: layout.INSTRUCTIONS_CLOSE}[title])
 
-    for what, step in STEPS + (STRANDING if stranding else ()):
+    for what, step in STEPS + (STRANDING if stranding else ()) + LAST:
         run.report.step(what, step, run, state, on_error=recover)
     session.stop(state.program)
     run.program_messages()

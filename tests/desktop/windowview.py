@@ -1,4 +1,5 @@
-"""The program's windows as a compositor reports them, one record each."""
+"""The program's windows as a compositor reports them, one record each, from the
+bottom of the stack to the top."""
 
 import dataclasses
 
