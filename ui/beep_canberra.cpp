@@ -1,8 +1,14 @@
-// The bell on X11 from the X server; on Wayland, which has no bell, the sound
-// theme's bell through the sound server with libcanberra.
+// The bell on X11 from the X server, and the sound theme's bell too where no
+// desktop turns the X bell into a sound; on Wayland, which has no bell, the
+// sound theme's bell alone. The sound theme's bell goes to the sound server
+// through libcanberra.
 #include "beep.h"
 
+#include "bellplan.h"
 #include "windowsystem.h"
+#if KADRELO_X_BELL_CONTROLS
+#include "xbell.h"
+#endif
 
 #include <QApplication>
 #include <QByteArray>
@@ -49,16 +55,44 @@ Bell::Bell() = default;
 
 Bell::~Bell() = default;
 
+namespace {
+
+BellWindowSystem windowSystem()
+{
+    if (onWayland()) {
+        return BellWindowSystem::Wayland;
+    }
+    return onX11() ? BellWindowSystem::X11 : BellWindowSystem::Other;
+}
+
+// Read anew at each beep: a desktop's bell handler may take the bell over
+// after the program started.
+std::optional<XBellControls> xBellControls(BellWindowSystem system)
+{
+#if KADRELO_X_BELL_CONTROLS
+    if (system == BellWindowSystem::X11) {
+        return readXBellControls();
+    }
+#endif
+    static_cast<void>(system);
+    return std::nullopt;
+}
+
+} // namespace
+
 void Bell::ring()
 {
-    if (!onWayland()) {
+    const BellWindowSystem system = windowSystem();
+    const BellPlan plan = planBell(system, xBellControls(system));
+    if (plan.ringXBell) {
         QApplication::beep();
-        return;
     }
-    if (soundServer_ == nullptr) {
-        soundServer_ = std::make_unique<SoundServer>();
+    if (plan.playThemeBell) {
+        if (soundServer_ == nullptr) {
+            soundServer_ = std::make_unique<SoundServer>();
+        }
+        soundServer_->playBell();
     }
-    soundServer_->playBell();
 }
 
 } // namespace kadrelo::ui

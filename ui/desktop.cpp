@@ -2,9 +2,12 @@
 #include "desktop.h"
 
 #include "controls.h"
+#include "inreach.h"
 #include "keyboard.h"
+#include "unmaximised.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -68,7 +71,14 @@ void QtDesktop::show(const Notice& notice)
     box.setWindowModality(Qt::ApplicationModal);
     makeRoomForTitle(box);
     ignoreHeldKeys(&box);
-    box.exec();
+    keepUnmaximised(&box);
+    keepNoticeInReach(&box);
+    // Until it is dismissed. Not the box's own event loop, which ends whenever
+    // the box is hidden: bringing it back may hide and show it again.
+    QEventLoop untilDismissed;
+    QObject::connect(&box, &QDialog::finished, &untilDismissed, &QEventLoop::quit);
+    box.show();
+    untilDismissed.exec(QEventLoop::DialogExec);
 }
 
 void QtDesktop::beep()

@@ -1,6 +1,8 @@
 // Load, show, hide, enable and unload of a window.
 #include "form.h"
 
+#include "inreach.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 
@@ -28,10 +30,7 @@ void Form::show()
 {
     load();
     // Brought to the front also means back from the task bar.
-    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
+    bringToFront(window_);
 }
 
 void Form::hide()

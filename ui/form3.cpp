@@ -4,6 +4,7 @@
 #include "appearance.h"
 #include "controls.h"
 #include "fonts.h"
+#include "inreach.h"
 #include "intervaltimer.h"
 #include "judgement.h"
 #include "keyboard.h"

@@ -1,5 +1,5 @@
 // Placing a window's frame once the window manager has framed it, keeping it
-// on screen, and the guard that keeps a secondary window with the main one.
+// on screen.
 #include "windowplaces.h"
 
 #include "controls.h"
@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -172,44 +171,6 @@ private:
     QTimer unframedWait_;
 };
 
-// Brings a secondary window back from a minimise that did not take the main
-// window with it. The main window's own change of state may come a moment
-// after, so the check waits for it.
-class SecondaryWindowGuard final : public QObject
-{
-public:
-    SecondaryWindowGuard(QWidget* window, QWidget* mainWindow)
-        : QObject(window), window_(window), main_(mainWindow)
-    {
-        window->installEventFilter(this);
-        check_.setSingleShot(true);
-        check_.setInterval(std::chrono::milliseconds(250));
-        connect(&check_, &QTimer::timeout, this, &SecondaryWindowGuard::restoreIfAlone);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == window_ && event->type() == QEvent::WindowStateChange &&
-            window_->isMinimized()) {
-            check_.start();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void restoreIfAlone()
-    {
-        const bool mainMinimised = main_ != nullptr && main_->isVisible() && main_->isMinimized();
-        if (window_->isVisible() && window_->isMinimized() && !mainMinimised) {
-            window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
-        }
-    }
-
-    QWidget* window_;
-    QPointer<QWidget> main_;
-    QTimer check_;
-};
-
 } // namespace
 
 void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
@@ -217,17 +178,6 @@ void placeOnScreen(QWidget* window, int leftTwips, int topTwips)
     if (!onWayland()) {
         new WindowPlacer(window, {pixels(leftTwips), pixels(topTwips)});
     }
-}
-
-void keepWithMainWindow(QWidget* window, QWidget* mainWindow)
-{
-    // Its place and size, and whatever else it has, survive the change of type.
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr) {
-        window->winId();
-        window->windowHandle()->setTransientParent(mainWindow->windowHandle());
-    }
-    new SecondaryWindowGuard(window, mainWindow);
 }
 
 } // namespace kadrelo::ui

@@ -1,5 +1,4 @@
-// Where the windows go: each frame at its place on its screen and kept on it,
-// and a secondary window kept with the main window.
+// Where the windows go: each frame at its place on its screen and kept on it.
 #pragma once
 
 #include <QPoint>
@@ -19,14 +18,5 @@ void placeOnScreen(QWidget* window, int leftTwips, int topTwips);
 // area; a frame larger than the area keeps its top left corner, and with it the
 // title bar, inside.
 [[nodiscard]] QPoint keptOnScreen(const QRect& frame, const QRect& area);
-
-// Makes a window a secondary window of the main window: a dialog-type window
-// transient for it, so that window managers keep it above the main window and
-// minimise the two together (a child widget would be disabled along with the
-// main window; on X11 Qt passes the tie on only for dialog-type windows). A
-// window manager that minimises it on its own anyway, or while the main window
-// is hidden, would leave it out of reach: it comes back. Call it before the
-// window is first shown.
-void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
 
 } // namespace kadrelo::ui

@@ -7,4 +7,7 @@ namespace kadrelo::ui {
 // has no bell of its own; otherwise X11, or a platform that is neither.
 [[nodiscard]] bool onWayland();
 
+// X11, Xwayland included.
+[[nodiscard]] bool onX11();
+
 } // namespace kadrelo::ui

@@ -1,9 +1,12 @@
 // The windows' sizes are fixed: a window maximised anyway, as mutter does from
 // the toolkit's own title bar on Wayland, goes back to its normal state, its
-// place and its size.
+// place and its size. Notices too.
+#include "about.h"
+#include "judgement.h"
 #include "program.h"
 #include "testsupport.h"
 
+#include <QMessageBox>
 #include <QTest>
 #include <QWindow>
 
@@ -49,6 +52,29 @@ private Q_SLOTS:
         QCOMPARE(widget->windowHandle()->windowStates(), Qt::WindowNoState);
         QVERIFY(!widget->isMaximized());
         QCOMPARE(widget->geometry(), normal);
+    }
+
+    void maximisedNoticeGoesBack_data()
+    {
+        QTest::addColumn<bool>("about");
+        QTest::newRow("judgement") << false;
+        QTest::newRow("About") << true;
+    }
+
+    void maximisedNoticeGoesBack()
+    {
+        QFETCH(bool, about);
+        ui::QtDesktop desktop;
+        test::NextMessageBox box([](QMessageBox* notice) {
+            QVERIFY(QTest::qWaitForWindowExposed(notice));
+            const QRect normal = notice->geometry();
+            notice->windowHandle()->showMaximized();
+            QCoreApplication::processEvents();
+            QCOMPARE(notice->windowHandle()->windowStates(), Qt::WindowNoState);
+            QCOMPARE(notice->geometry(), normal);
+        });
+        desktop.show(about ? ui::aboutNotice() : *judgement("0:00:03:0"));
+        QVERIFY(box.answered());
     }
 
 private:

@@ -1,0 +1,277 @@
+// Nobody is stranded behind a main window that takes no input: the training
+// window or a notice that the desktop minimised or hid comes back as soon as
+// the player reaches for a window behind it, and End training brings the main
+// window back from wherever the desktop put it. A Wayland compositor tells the
+// program neither; all it sees is that the window is no longer exposed (drawn),
+// which the tests set as the platform plugin does when it learns so.
+#include "judgement.h"
+#include "program.h"
+#include "testsupport.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QWindow>
+#include <private/qwindow_p.h>
+
+#include <cstdint>
+
+using namespace kadrelo;
+
+namespace {
+
+// How the desktop took a window out of view.
+enum class Away : std::uint8_t {
+    Minimised, // an X11 window manager minimised it, and said so
+    Undrawn,   // a compositor minimised or hid it without a word
+};
+
+// How the player reaches for a window behind.
+enum class Reach : std::uint8_t {
+    Activate, // the desktop activates it, or the player picks it in a task bar
+    Click,    // a click on it, although it is disabled
+    Before,   // the desktop activated it at once, the window goes out of view after
+};
+
+// What Qt does when the platform says a window is or is no longer exposed. The
+// offscreen platform never says "no longer" of a shown window.
+void setExposed(QWidget* window, bool exposed)
+{
+    QWindow* handle = window->windowHandle();
+    QWindowPrivate::get(handle)->exposed = exposed;
+    QExposeEvent event(exposed ? QRegion(QRect(QPoint(), handle->size())) : QRegion());
+    QCoreApplication::sendEvent(handle, &event);
+}
+
+void takeAway(QWidget* window, Away how)
+{
+    if (how == Away::Minimised) {
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    } else {
+        setExposed(window, false);
+    }
+}
+
+void reachFor(QWidget* window)
+{
+    window->activateWindow();
+}
+
+void click(QWidget* window)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(10, 40));
+}
+
+[[nodiscard]] bool inView(const QWidget* window)
+{
+    return window->isVisible() && !window->isMinimized() && window->windowHandle()->isExposed();
+}
+
+// Counts how often a window is shown anew.
+class ShowCount final : public QObject
+{
+public:
+    explicit ShowCount(QWidget* window) { window->installEventFilter(this); }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            ++shows;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Away)
+Q_DECLARE_METATYPE(Reach)
+
+class TestInReach : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { test::quietOffscreenPlatform(); }
+
+    void init() { QVERIFY(running.start()); }
+
+    void cleanup()
+    {
+        if (onTheRealDesktop.program != nullptr) {
+            onTheRealDesktop.finish();
+        }
+        running.finish();
+    }
+
+    void trainingComesBack_data()
+    {
+        QTest::addColumn<Away>("away");
+        QTest::addColumn<Reach>("reach");
+        QTest::newRow("undrawn, main window activated") << Away::Undrawn << Reach::Activate;
+        QTest::newRow("undrawn, main window clicked") << Away::Undrawn << Reach::Click;
+        QTest::newRow("undrawn after the main window was activated")
+            << Away::Undrawn << Reach::Before;
+        QTest::newRow("minimised, main window activated") << Away::Minimised << Reach::Activate;
+    }
+
+    void trainingComesBack()
+    {
+        QFETCH(Away, away);
+        QFETCH(Reach, reach);
+        QVERIFY(openTraining());
+        ui::Program& program = *running.program;
+        QWidget* main = program.form1().window();
+        QWidget* training = program.form3().window();
+        const ShowCount count(training);
+
+        if (reach == Reach::Before) {
+            reachFor(main);
+            QTRY_COMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+        }
+        takeAway(training, away);
+        QVERIFY(!inView(training));
+        if (reach == Reach::Activate) {
+            reachFor(main);
+        } else if (reach == Reach::Click) {
+            click(main);
+        }
+
+        QTRY_VERIFY(inView(training));
+        QTRY_COMPARE(QGuiApplication::focusWindow(), training->windowHandle());
+        QVERIFY(!main->isEnabled());
+        // Once, not again and again.
+        QTest::qWait(600);
+        QVERIFY2(count.shows <= 1, qPrintable(QString::number(count.shows)));
+        QVERIFY(inView(training));
+        QVERIFY(test::click(program.form3(), "Command4"));
+        QVERIFY(inView(main));
+        QVERIFY(main->isEnabled());
+    }
+
+    // The desktop minimised the whole program: nothing comes back by itself,
+    // and the training window comes back with the main window.
+    void trainingStaysAwayWithTheMainWindow()
+    {
+        QVERIFY(openTraining());
+        ui::Program& program = *running.program;
+        QWidget* main = program.form1().window();
+        QWidget* training = program.form3().window();
+        const ShowCount count(training);
+
+        takeAway(main, Away::Undrawn);
+        takeAway(training, Away::Undrawn);
+        // Another program's window has the focus.
+        QWindow elsewhere;
+        elsewhere.show();
+        elsewhere.requestActivate();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), &elsewhere);
+        QTest::qWait(600);
+        QVERIFY(!training->windowHandle()->isExposed());
+        QCOMPARE(count.shows, 0);
+
+        setExposed(main, true);
+        reachFor(main);
+        QTRY_VERIFY(inView(training));
+        QCOMPARE(count.shows, 1);
+    }
+
+    void noticeComesBack_data()
+    {
+        QTest::addColumn<bool>("inTraining");
+        QTest::addColumn<Away>("away");
+        QTest::newRow("About, undrawn") << false << Away::Undrawn;
+        QTest::newRow("About, minimised") << false << Away::Minimised;
+        QTest::newRow("judgement in training, undrawn") << true << Away::Undrawn;
+    }
+
+    // A notice blocks every window; reaching for any of them brings it back,
+    // still up and waiting for its OK.
+    void noticeComesBack()
+    {
+        QFETCH(bool, inTraining);
+        QFETCH(Away, away);
+        running.finish();
+        QVERIFY(onTheRealDesktop.start());
+        ui::Program& program = *onTheRealDesktop.program;
+        QWidget* behind = program.form1().window();
+        if (inTraining) {
+            QVERIFY(test::click(program.form1(), "Command5"));
+            QVERIFY(test::click(program.form3(), "Command1"));
+            QVERIFY(test::tick(program.form3(), 30));
+            behind = program.form3().window();
+        }
+        int shows = 0;
+        test::NextMessageBox box([&](QMessageBox* notice) {
+            QVERIFY(QTest::qWaitForWindowExposed(notice));
+            const ShowCount count(notice);
+            takeAway(notice, away);
+            QVERIFY(!inView(notice));
+            reachFor(behind);
+            QTRY_VERIFY(inView(notice));
+            QTRY_COMPARE(QGuiApplication::focusWindow(), notice->windowHandle());
+            QTest::qWait(600);
+            QCOMPARE(QApplication::activeModalWidget(), notice);
+            shows = count.shows;
+        });
+        if (inTraining) {
+            QVERIFY(test::click(program.form3(), "Command2"));
+        } else {
+            QVERIFY(test::choose(program.form1(), "ver"));
+        }
+        QVERIFY(box.answered());
+        QVERIFY2(shows <= 1, qPrintable(QString::number(shows)));
+    }
+
+    void endTrainingBringsTheMainWindowBack_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<bool>("takenAway");
+        QTest::addColumn<Away>("away");
+        QTest::newRow("disabled, minimised") << "Command5" << true << Away::Minimised;
+        QTest::newRow("disabled, undrawn") << "Command5" << true << Away::Undrawn;
+        QTest::newRow("hidden by the menu") << "practice" << false << Away::Undrawn;
+    }
+
+    // Whatever the desktop did to the main window meanwhile, End training
+    // leaves it shown, drawn, enabled and in front.
+    void endTrainingBringsTheMainWindowBack()
+    {
+        QFETCH(QString, opening);
+        QFETCH(bool, takenAway);
+        QFETCH(Away, away);
+        ui::Program& program = *running.program;
+        QWidget* main = program.form1().window();
+        if (opening == QLatin1String("Command5")) {
+            QVERIFY(test::click(program.form1(), "Command5"));
+        } else {
+            QVERIFY(test::choose(program.form1(), "practice"));
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(program.form3().window()));
+        if (takenAway) {
+            takeAway(main, away);
+            QVERIFY(!inView(main));
+        }
+        QVERIFY(test::click(program.form3(), "Command4"));
+        QTRY_VERIFY(inView(main));
+        QVERIFY(main->isEnabled());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+    }
+
+private:
+    // By the button, which leaves the main window disabled behind it.
+    [[nodiscard]] bool openTraining()
+    {
+        ui::Program& program = *running.program;
+        return test::click(program.form1(), "Command5") &&
+               QTest::qWaitForWindowExposed(program.form3().window());
+    }
+
+    test::RunningProgram running;
+    test::RunningProgramOn<ui::QtDesktop> onTheRealDesktop;
+};
+
+QTEST_MAIN(TestInReach)
+#include "tst_inreach.moc"

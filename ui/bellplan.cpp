@@ -1,0 +1,20 @@
+#include "bellplan.h"
+
+namespace kadrelo::ui {
+
+BellPlan planBell(BellWindowSystem system, const std::optional<XBellControls>& controls)
+{
+    switch (system) {
+    case BellWindowSystem::Wayland:
+        return {.ringXBell = false, .playThemeBell = true};
+    case BellWindowSystem::X11:
+        return {.ringXBell = true,
+                .playThemeBell =
+                    controls.has_value() && controls->audible && controls->percent > 0};
+    case BellWindowSystem::Other:
+        break;
+    }
+    return {.ringXBell = true, .playThemeBell = false};
+}
+
+} // namespace kadrelo::ui

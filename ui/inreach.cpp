@@ -1,0 +1,209 @@
+// Bringing windows to the front, and the guard that brings a window standing
+// before the others back when the player reaches for one of those behind it.
+#include "inreach.h"
+
+#include "windowsystem.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace kadrelo::ui {
+
+namespace {
+
+// On screen as far as the program can tell: not minimised, and drawn.
+bool inView(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    return window->isVisible() && !window->isMinimized() && handle != nullptr &&
+           handle->isExposed();
+}
+
+// Shown, yet possibly nowhere on screen without the program having been told.
+bool mayBeOutOfView(const QWidget* window)
+{
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || handle == nullptr) {
+        return false;
+    }
+    if (onWayland()) {
+        return QGuiApplication::focusWindow() != handle;
+    }
+    return !window->isMinimized() && !handle->isExposed();
+}
+
+// Brings a window back when the player reaches for one of the windows behind
+// it: the main window for the training window, every other window for a
+// notice. A window is reached for when it is activated, gets the focus, or is
+// clicked (a disabled window still hears of its clicks; one blocked by a
+// notice does not). The window being minimised or hidden shows only a moment
+// later, when it is no longer exposed, so each reach is checked a little
+// after, and again when the window loses its exposure. The window is brought
+// back at most once for each reach, so its own hiding and showing cannot bring
+// it back again.
+class ReachGuard final : public QObject
+{
+public:
+    // A null main window: every other window of the program is behind.
+    ReachGuard(QWidget* window, QWidget* mainWindow)
+        : QObject(window), window_(window), main_(mainWindow), everyOther_(mainWindow == nullptr)
+    {
+        qApp->installEventFilter(this);
+        check_.setSingleShot(true);
+        check_.setInterval(std::chrono::milliseconds(250));
+        connect(&check_, &QTimer::timeout, this, &ReachGuard::bringBackIfOutOfView);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+            // On X11 the window manager says that it minimised the window.
+            if (watched == window_ && window_->isMinimized()) {
+                reached();
+            }
+            break;
+        case QEvent::Expose:
+            if (reached_ && watched == window_->windowHandle() &&
+                !window_->windowHandle()->isExposed()) {
+                check_.start();
+            }
+            break;
+        case QEvent::MouseButtonPress:
+            if (isBehind(watched)) {
+                clicked_ = true;
+                reached();
+            }
+            break;
+        case QEvent::WindowActivate:
+        case QEvent::FocusIn:
+            if (isBehind(watched)) {
+                reached();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void reached()
+    {
+        reached_ = true;
+        // A window that draws nothing new never learns that it is no longer
+        // drawn: on Wayland only a frame that the compositor does not take
+        // tells. So it draws itself again.
+        window_->update();
+        check_.start();
+    }
+
+    [[nodiscard]] bool isBehindWindow(const QWidget* topLevel) const
+    {
+        if (topLevel == nullptr || topLevel == window_ || !topLevel->isVisible()) {
+            return false;
+        }
+        return everyOther_ ? topLevel->isWindow() : topLevel == main_;
+    }
+
+    // The watched object is one of the windows behind, or lies in one.
+    [[nodiscard]] bool isBehind(const QObject* watched) const
+    {
+        if (const auto* widget = qobject_cast<const QWidget*>(watched)) {
+            return isBehindWindow(widget->window());
+        }
+        if (const auto* handle = qobject_cast<const QWindow*>(watched)) {
+            return isBehindWindow(widgetOf(handle));
+        }
+        return false;
+    }
+
+    [[nodiscard]] static QWidget* widgetOf(const QWindow* handle)
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        const auto found = std::find_if(windows.begin(), windows.end(), [handle](const QWidget* w) {
+            return w->windowHandle() == handle;
+        });
+        return found != windows.end() ? *found : nullptr;
+    }
+
+    // The player is at a window behind: it has the focus, and it is not minimised.
+    [[nodiscard]] bool playerIsBehind() const
+    {
+        const QWidget* focused = widgetOf(QGuiApplication::focusWindow());
+        return isBehindWindow(focused) && !focused->isMinimized();
+    }
+
+    // Some window behind is minimised too: the desktop minimised the program.
+    [[nodiscard]] bool behindMinimised() const
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(), [this](const QWidget* w) {
+            return isBehindWindow(w) && w->isMinimized();
+        });
+    }
+
+    void bringBackIfOutOfView()
+    {
+        const bool clicked = std::exchange(clicked_, false);
+        if (!reached_ || !window_->isVisible() || inView(window_)) {
+            return;
+        }
+        // Minimised alone, as the window manager says, or out of view while
+        // the player is at a window behind it or has just clicked one.
+        const bool minimisedAlone = window_->isMinimized() && !behindMinimised();
+        if (!minimisedAlone && !playerIsBehind() && !clicked) {
+            return;
+        }
+        reached_ = false;
+        bringToFront(window_);
+    }
+
+    QWidget* window_;
+    QPointer<QWidget> main_;
+    bool everyOther_;
+    bool reached_ = false;
+    bool clicked_ = false;
+    QTimer check_;
+};
+
+} // namespace
+
+void bringToFront(QWidget* window)
+{
+    if (mayBeOutOfView(window)) {
+        window->hide();
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void keepWithMainWindow(QWidget* window, QWidget* mainWindow)
+{
+    // Its place and size, and whatever else it has, survive the change of type.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr) {
+        window->winId();
+        window->windowHandle()->setTransientParent(mainWindow->windowHandle());
+    }
+    if (mainWindow != nullptr) {
+        new ReachGuard(window, mainWindow);
+    }
+}
+
+void keepNoticeInReach(QWidget* notice)
+{
+    new ReachGuard(notice, nullptr);
+}
+
+} // namespace kadrelo::ui

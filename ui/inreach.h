@@ -1,0 +1,35 @@
+// Every window of the program within the player's reach: a window brought to
+// the front comes back from wherever the desktop put it, and a window that
+// stands before the others (the training window, a notice) is never left out
+// of view behind a main window that takes no input.
+#pragma once
+
+class QWidget;
+
+namespace kadrelo::ui {
+
+// Shows a window and brings it to the front, back from minimised. On X11 the
+// window manager says when it minimises a window and restores it when asked.
+// A Wayland compositor says neither, nor restores a window on request: there a
+// shown window that is not the one with the focus may be minimised, or hidden
+// along with another, and only a window mapped anew comes back for sure. A
+// window shown but out of view for no reason told, on any platform, is mapped
+// anew as well.
+void bringToFront(QWidget* window);
+
+// Makes a window a secondary window of the main window: a dialog-type window
+// transient for it, so that window managers keep it above the main window and
+// minimise the two together (a child widget would be disabled along with the
+// main window; on X11 Qt passes the tie on only for dialog-type windows).
+// While the window is shown but out of view, whether the desktop minimised it
+// or hid it, it comes back to the front as soon as the player reaches for the
+// main window (activates it, or clicks it although it is disabled), or, when
+// the window manager says it minimised the window alone, at once. Both
+// minimised together stay so. Call it before the window is first shown.
+void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
+
+// A notice that blocks every other window of the program comes back to the
+// front the same way, when the player reaches for any of the windows it blocks.
+void keepNoticeInReach(QWidget* notice);
+
+} // namespace kadrelo::ui

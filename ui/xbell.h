@@ -1,0 +1,13 @@
+// The X server's bell controls, read through the toolkit's X connection.
+#pragma once
+
+#include "bellplan.h"
+
+#include <optional>
+
+namespace kadrelo::ui {
+
+// Empty where the program is not on X11 or the controls cannot be read.
+[[nodiscard]] std::optional<XBellControls> readXBellControls();
+
+} // namespace kadrelo::ui
