@@ -265,21 +265,40 @@ def main_back(run, state, when):
     return shown
 
 
+def reach_behind(run, state, title):
+    """Once the window with this title has left the screen, the player clicks the
+    main window behind it. How the window came back, or None."""
+    window(run, state, title, shown=False, timeout=BACK_TIMEOUT)
+
+    def back_already():
+        # The desktop activates the main window as the other one goes.
+        w = titled(state.desk.windows(), title)
+        return w is not None and w.shown
+
+    if back_already():
+        return "back in front as the main window became active, before any click"
+    try:
+        click_middle(run, state, layout.MAIN_TITLE)
+    except LookupError:
+        if back_already():  # meanwhile, over the spot to click
+            return "back in front as the main window became active, before any click"
+        raise
+    try:
+        window(run, state, title, timeout=BACK_TIMEOUT)
+        return "back in front"
+    except NotReady:
+        return None
+
+
 def stranded_training(run, state):
     """Training minimised with its own title-bar button; the player clicks the greyed main window."""
     needs(state.main, "main window")
     click_training_button(run, state)
     training = window(run, state, TRAINING)
     click_title_button(run, state, TRAINING, "minimise")
-    window(run, state, TRAINING, shown=False, timeout=BACK_TIMEOUT)
-    click_middle(run, state, layout.MAIN_TITLE)
-    try:
-        window(run, state, TRAINING, timeout=BACK_TIMEOUT)
-        back = True
-    except NotReady:
-        back = False
-    run.report.check("minimised training back on a click on the main window", back,
-                     "back in front" if back else "still off screen")
+    back = reach_behind(run, state, TRAINING)
+    run.report.check("minimised training back on a click on the main window", bool(back),
+                     back or "still off screen")
     run.screenshot("training-back")
     if back:
         end_training(run, state)
@@ -296,15 +315,9 @@ def stranded_notice(run, state):
     needs(state.main, "main window")
     notice = open_notice(run, state, ABOUT, ABOUT)
     click_title_button(run, state, ABOUT, "minimise")
-    window(run, state, ABOUT, shown=False, timeout=BACK_TIMEOUT)
-    click_middle(run, state, layout.MAIN_TITLE)
-    try:
-        window(run, state, ABOUT, timeout=BACK_TIMEOUT)
-        back = True
-    except NotReady:
-        back = False
-    run.report.check("minimised notice back on a click on the main window", back,
-                     "back in front" if back else "still off screen")
+    back = reach_behind(run, state, ABOUT)
+    run.report.check("minimised notice back on a click on the main window", bool(back),
+                     back or "still off screen")
     run.screenshot("notice-back")
     if not back:
         state.desk.bring_back(notice)
