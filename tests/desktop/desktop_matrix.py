@@ -67,28 +67,21 @@ def xfwm4_session(session, condition):
     session.window_manager(("xfwm4", "--compositor=off"))
 
 
-def gnome_session(session, condition):
-    """A headless GNOME Shell on Wayland with its Xwayland; returns the shell."""
-    session.session_bus()
-    session.stand_in_system_bus()
-    session.accessibility_bus()
-    # Before the shell, which plays the X bell on it.
-    session.sound_server()
-    gnome.prepare(session)
-    shell = gnome.Shell(session, session.wayland_compositor(condition.screen, "gnome-shell"))
-    shell.ready()
-    return shell
+def desktop_session(desktop):
+    """How a real desktop's session starts, DESKTOP being gnome or kwin; the
+    start returns the desktop's view of the windows."""
+    def start(session, condition):
+        session.session_bus()
+        session.accessibility_bus()
+        # Before the desktop, which plays the X bell on it where it plays one.
+        session.sound_server()
+        desktop.prepare(session)
+        view = desktop.View(session, session.wayland_compositor(condition.screen,
+                                                                desktop.COMPOSITOR))
+        view.ready()
+        return view
 
-
-def kwin_session(session, condition):
-    """A headless KWin on Wayland; returns it."""
-    session.session_bus()
-    session.accessibility_bus()
-    session.sound_server()
-    kwin.prepare(session)
-    desk = kwin.KWin(session, session.wayland_compositor(condition.screen, "kwin"))
-    desk.ready()
-    return desk
+    return start
 
 
 def gnome_wayland(run):
@@ -110,9 +103,9 @@ SESSIONS = {
     "x11": (x11_session, scenario_x11.play),
     "wayland": (wayland_session, scenario_wayland.play),
     "xfwm4": (xfwm4_session, scenario_xfwm4.play),
-    "gnome-wayland": (gnome_session, gnome_wayland),
-    "gnome": (gnome_session, gnome_by_default),
-    "kwin-wayland": (kwin_session, kwin_wayland),
+    "gnome-wayland": (desktop_session(gnome), gnome_wayland),
+    "gnome": (desktop_session(gnome), gnome_by_default),
+    "kwin-wayland": (desktop_session(kwin), kwin_wayland),
 }
 
 

@@ -14,8 +14,9 @@ import time
 from pathlib import Path
 
 from session import START_TIMEOUT, NotReady
-from windowview import Window
+from windowview import DesktopView, Window
 
+COMPOSITOR = "gnome-shell"
 EXTENSION = "kadrelo-tests@kadrelo.org"
 # The toolkit's own title bar on Wayland: its height, the border around the
 # client area, and its buttons, reckoned from the right end of the bar.
@@ -89,7 +90,9 @@ def version(session):
 
 
 def prepare(session):
-    """The shell's settings and extension, written before it starts."""
+    """The shell's settings and extension, written before it starts, and the
+    system bus it looks for."""
+    session.stand_in_system_bus()
     major = version(session)
     folder = Path(session.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions" / EXTENSION
     folder.mkdir(parents=True)
@@ -110,17 +113,12 @@ def prepare(session):
     session.env["XDG_CURRENT_DESKTOP"] = "GNOME"
 
 
-class Shell:
+class View(DesktopView):
     """The running shell, seen and driven over the session bus."""
 
     name = "GNOME"
     # mutter centres the title; GNOME's layout puts the close button at one end.
     title_font, title_elements = TITLE_FONT, 2
-
-    def __init__(self, session, shell):
-        self.session = session
-        self.shell = shell
-        self.pid = None  # the program's, set by the scenario
 
     def eval(self, script):
         said = self.session.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell",
@@ -140,8 +138,13 @@ class Shell:
             except RuntimeError:
                 return False
 
-        self.session.wait_for("the shell's answer", answers, START_TIMEOUT, interval=0.2,
-                              watch=[self.shell])
+        try:
+            self.session.wait_for("the shell's answer", answers, START_TIMEOUT, interval=0.2,
+                                  watch=[self.server])
+        except NotReady as error:
+            raise NotReady(f"gnome-shell {version(self.session)} does not answer Eval ({error}): "
+                           "the tests' extension that turns on unsafe mode is not running "
+                           "(see gnome-shell.log)") from error
         for variable in ("DISPLAY", "XAUTHORITY"):
             value = self.eval(f'imports.gi.GLib.getenv("{variable}")')
             if not value:

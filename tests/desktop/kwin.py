@@ -16,9 +16,10 @@ import uuid
 from pathlib import Path
 
 from session import START_TIMEOUT
-from windowview import Window
+from windowview import DesktopView, Window
 
 HERE = Path(__file__).resolve().parent
+COMPOSITOR = "kwin"
 # Breeze's title bar: its buttons' centres from the right end of the frame,
 # close first, then maximise where the window has one, then minimise; and
 # their height in the bar.
@@ -72,16 +73,16 @@ def prepare(session):
             break
 
 
-class KWin:
+class View(DesktopView):
+    """The running KWin, seen through its scripting and clicked through fake input."""
+
     name = "KWin"
     # Breeze's bar: the window menu, the title, then two buttons.
     title_font, title_elements = TITLE_FONT, 3
 
-    def __init__(self, session, kwin):
-        self.session = session
-        self.kwin = kwin
+    def __init__(self, session, server):
+        super().__init__(session, server)
         self.pointer = ""  # the built kwin_pointer, set by the scenario
-        self.pid = None  # the program's, set by the scenario
         self.log = session.output / "kwin.log"
 
     def call(self, path, method, *arguments):
@@ -112,7 +113,7 @@ class KWin:
                     raise RuntimeError("KWin's script failed: " + "; ".join(failed))
                 return text if f"kadrelo-end {name}" in text else None
 
-            text = self.session.wait_for("the script's output", printed)
+            text = self.session.wait_for("output of the script", printed)
         finally:
             self.call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
             path.unlink()
@@ -128,7 +129,7 @@ class KWin:
                 return False
 
         self.session.wait_for("KWin's answer", answers, START_TIMEOUT, interval=0.2,
-                              watch=[self.kwin])
+                              watch=[self.server])
         self.session.screenshooter = self.screenshot
 
     def windows(self):

@@ -1,6 +1,6 @@
 """The program on a desktop's own compositor (GNOME's mutter, KDE's KWin), with real clicks.
 
-The desktop (gnome.Shell or kwin.KWin) reports the program's windows as it
+The desktop (gnome.View or kwin.View) reports the program's windows as it
 manages them and clicks with a pointer of its own, on the program's buttons
 and on the title bars' buttons alike. Menu items and the notices' OK are
 pressed through the accessibility interface. On native Wayland the player

@@ -23,3 +23,17 @@ class Window:
 def titled(windows, title):
     """The first window with exactly this title, or None."""
     return next((w for w in windows if w.title == title), None)
+
+
+class DesktopView:
+    """A desktop's view of the program's windows; gnome.View and kwin.View say how."""
+
+    name = ""  # the desktop's, for the checks' messages
+    # The font of its title bars, and how many bar-high elements (buttons, the
+    # window menu) share a bar with the title.
+    title_font, title_elements = "", 0
+
+    def __init__(self, session, server):
+        self.session = session
+        self.server = server  # the compositor's process
+        self.pid = None  # the program's, set by the scenario
