@@ -16,6 +16,7 @@ import appearance
 import program as layout
 import titles
 from scenario_wayland import HERE, press
+from scenario_x11 import needs
 from session import START_TIMEOUT, NotReady
 from sound import Streams
 from windowview import titled
@@ -25,12 +26,6 @@ END_TRAINING = "トレーニング終了"
 ABOUT = "バージョン情報"
 # How long the program may take to bring a window back, or the desktop to show it.
 BACK_TIMEOUT = 3
-
-
-def needs(value, what):
-    if value is None:
-        raise LookupError(f"no {what}: an earlier step did not find it")
-    return value
 
 
 def window(run, state, title, shown=True, timeout=START_TIMEOUT):
