@@ -58,7 +58,9 @@ def prepare(session):
     """Lets the tests use KWin's restricted interfaces; written before it starts."""
     env = session.env
     env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE",
-               KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1")
+               KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
+               # Where KWin 6 logs a script's print() lines only when asked to.
+               QT_LOGGING_RULES="kwin_scripting.debug=true")
     # KWin 5 lets a program take screenshots when a desktop entry with that
     # program as its Exec names the interface; it reads the entries at start.
     applications = Path(env["XDG_DATA_HOME"]) / "applications"
