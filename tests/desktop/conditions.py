@@ -12,7 +12,12 @@ import dataclasses
 
 @dataclasses.dataclass(frozen=True)
 class Condition:
-    session: str  # "x11" (Xvfb and openbox), "monitors" (the same, two monitors), "wayland"
+    # "x11" (Xvfb and openbox), "monitors" (the same, two
+    # monitors), "wayland" (headless weston), or a real
+    # desktop: "xfwm4" (on Xvfb), "gnome-wayland" (headless GNOME Shell, the
+    # program natively on Wayland), "gnome" (the same, the platform left to the
+    # program), "kwin-wayland" (headless KWin, natively)
+    session: str
     screen: tuple  # width, height in pixels
     scale: float = 1.0  # QT_SCALE_FACTOR
     theme: str = ""  # a qt6ct configuration folder beside this file, or none
@@ -41,4 +46,8 @@ CONDITIONS = {
         (0, 1080, 1024, 768), (0, 0, 1920, 1080))),
     "monitors-none-at-origin": Condition("monitors", (3200, 1080), 1, monitors=(
         (1280, 0, 1920, 1080), (0, 56, 1280, 1024))),
+    "xfwm4": Condition("xfwm4", (1280, 1024), 1),
+    "gnome-wayland": Condition("gnome-wayland", (1280, 1024), 1),
+    "gnome": Condition("gnome", (1280, 1024), 1),
+    "kwin-wayland": Condition("kwin-wayland", (1280, 1024), 1),
 }

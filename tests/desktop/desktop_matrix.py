@@ -8,12 +8,16 @@
 Each condition (conditions.py) is a private session (session.py) of a kind:
 Xvfb with openbox, or a headless weston with a sound server and an
 accessibility bus, with a screen size, a scale, a platform theme and a set of
-fonts. Each kind has its scenario, a list of named steps: scenario_x11.py
-drives the program with xdotool and reads the window manager's view of its
-windows; scenario_wayland.py drives it through its accessibility interface and
-asks the sound server whether the beep played. Both run the appearance test
-(every caption fits, every text readable) on the same server with the same
-settings.
+fonts; or a real desktop: XFCE's xfwm4 on Xvfb, a headless GNOME Shell (natively
+on Wayland, or as a GNOME player starts the program), KDE's KWin on Wayland.
+Each kind has its scenario, a list of named steps: scenario_x11.py drives the
+program with xdotool and reads the window manager's view of its windows
+(scenario_xfwm4.py adds the beep, the buttons and modality);
+scenario_wayland.py drives it through its accessibility interface and asks the
+sound server whether the beep played; scenario_compositor.py clicks on GNOME
+and KWin with the desktop's own pointer and reads the compositor's view
+(gnome.py, kwin.py). All run the appearance test (every caption fits, every
+text readable) on the same server with the same settings.
 
 Every step runs, whatever the ones before it did; a step that could not run
 is a failure. The summary at the end names every failed check and step; the
@@ -26,9 +30,14 @@ import shutil
 import sys
 from pathlib import Path
 
+import gnome
+import kwin
+import scenario_compositor
 import scenario_monitors
 import scenario_wayland
 import scenario_x11
+import scenario_xfwm4
+import titles
 from conditions import CONDITIONS
 from report import Report
 from session import Session
@@ -50,11 +59,55 @@ def wayland_session(session, condition):
     session.sound_server()
 
 
+def xfwm4_session(session, condition):
+    session.session_bus()
+    # Before the window manager, whose bell would play on it if it played one.
+    session.sound_server()
+    session.x_server(condition.screen)
+    session.env["XDG_CURRENT_DESKTOP"] = "XFCE"
+    session.window_manager(("xfwm4", "--compositor=off"))
+
+
+def desktop_session(desktop):
+    """How a real desktop's session starts, DESKTOP being gnome or kwin; the
+    start returns the desktop's view of the windows."""
+    def start(session, condition):
+        session.session_bus()
+        session.accessibility_bus()
+        # Before the desktop, which plays the X bell on it where it plays one.
+        session.sound_server()
+        desktop.prepare(session)
+        view = desktop.View(session, session.wayland_compositor(condition.screen,
+                                                                desktop.COMPOSITOR))
+        view.ready()
+        return view
+
+    return start
+
+
+def gnome_wayland(run):
+    scenario_compositor.play(run, run.desktop, "wayland", expect_x11=False)
+
+
+def gnome_by_default(run):
+    # QT_QPA_PLATFORM unset, as a GNOME player starts the program: it picks Xwayland.
+    scenario_compositor.play(run, run.desktop, None, expect_x11=True, stranding=False)
+
+
+def kwin_wayland(run):
+    run.desktop.pointer = run.args.kwin_pointer
+    scenario_compositor.play(run, run.desktop, "wayland", expect_x11=False)
+
+
 # Each kind of session: how it starts, and what is played on it.
 SESSIONS = {
     "x11": (x11_session, scenario_x11.play),
     "wayland": (wayland_session, scenario_wayland.play),
     "monitors": (scenario_monitors.start, scenario_monitors.play),
+    "xfwm4": (xfwm4_session, scenario_xfwm4.play),
+    "gnome-wayland": (desktop_session(gnome), gnome_wayland),
+    "gnome": (desktop_session(gnome), gnome_by_default),
+    "kwin-wayland": (desktop_session(kwin), kwin_wayland),
 }
 
 
@@ -65,6 +118,8 @@ class Run:
         self.name, self.condition, self.args = name, condition, args
         self.session, self.report = session, report
         self.output = session.output
+        self.desktop = None  # the desktop's own view of the windows, where it has one
+        self.title_font = titles.TITLE_FONT  # the window manager's, for the titles' room
 
     def step(self, what, function, *arguments):
         return self.report.step(what, function, *arguments, on_error=self.failure_screenshot)
@@ -103,6 +158,8 @@ def main():
     parser.add_argument("--desktop-entry")
     parser.add_argument("--output-dir")
     parser.add_argument("--appearance-test", default="")
+    parser.add_argument("--kwin-pointer", default="",
+                        help="the built kwin_pointer, for real clicks on KWin")
     args = parser.parse_args()
     if args.list:
         print(";".join(CONDITIONS))
@@ -123,7 +180,7 @@ def main():
     with Session(args.condition, output=output, cache=output / "cache") as session:
         run = Run(args.condition, condition, args, session, report)
         configure(session, condition)
-        run.step(f"{condition.session} session", start, session, condition)
+        run.desktop = run.step(f"{condition.session} session", start, session, condition)
         if not report.broken:
             play(run)
     return report.finish()

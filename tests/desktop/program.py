@@ -14,6 +14,9 @@ WINDOWS = {
     "instructions": dict(title="^操作方法$", place=(2940, 5625), client=(5535, 3015)),
 }
 
+# The main window's whole title, as the title bar must show it.
+MAIN_TITLE = "Kadrelo-ぴったし3秒当てましょう-"
+
 # The results list on the main window, in twips from its layout area's top
 # left corner; the layout area is the bottom of the client, under the menu bar.
 LIST1 = (2280, 1320, 2055, 600)
@@ -22,6 +25,9 @@ MAIN_LAYOUT_HEIGHT = 2670
 # The notices' titles: the About box, and the training round's judgements.
 ABOUT_TITLE = "^バージョン情報$"
 JUDGEMENT_TITLES = "^(おめでとうございます|ざんねんでした)$"
+
+# The notices' one button, and the instructions window's Close button.
+NOTICE_OK, INSTRUCTIONS_CLOSE = "OK", "閉じる"
 
 # The first menu of the main window's menu bar.
 MENU_BAR = (10, 10)

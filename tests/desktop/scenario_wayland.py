@@ -6,13 +6,13 @@ and the sound server tells whether the beep played.
 """
 
 import subprocess
-import threading
 import time
 import types
 from pathlib import Path
 
 import appearance
-from session import START_TIMEOUT, NotReady
+from session import START_TIMEOUT
+from sound import Streams
 
 HERE = Path(__file__).resolve().parent
 
@@ -32,21 +32,16 @@ def menu_ready(run, state):
 
 def instructions_and_beep(run, state):
     # Only what the loading of the instructions window plays counts.
-    before = len(state.events)
+    before = state.streams.mark()
     # The help menu's first item, chosen through the accessibility
     # interface: its press action runs the same Click.
     driver = press(run, "Kadrelo", "menu item", "操作方法", "--then-window", "操作方法",
                    timeout=START_TIMEOUT * 3)
     run.report.check("instructions opened", driver.returncode == 0,
                      "; ".join(filter(None, (driver.stdout.strip(), driver.stderr.strip()))))
-    try:
-        new = run.session.wait_for("new playback stream",
-                                   lambda: [e for e in state.events[before:]
-                                            if "'new'" in e and "sink-input" in e], timeout=5)
-    except NotReady:
-        new = []
+    new = state.streams.wait_new(before)
     streams = run.session.run(["pactl", "list", "short", "sink-inputs"]).strip()
-    run.report.check("beep plays on the sound server", bool(new),
+    run.report.check("beep plays once on the sound server", len(new) == 1,
                      f"{len(new)} new playback stream(s)" +
                      (f"; still playing: {streams}" if streams else ""))
     time.sleep(0.5)  # the window drawn for the picture
@@ -55,15 +50,7 @@ def instructions_and_beep(run, state):
 
 def play(run):
     session = run.session
-    state = types.SimpleNamespace(events=[])
-    subscription = session.start(["pactl", "subscribe"], stdout=subprocess.PIPE,
-                                 stderr=subprocess.DEVNULL, text=True)
-
-    def listen():
-        for line in subscription.stdout:
-            state.events.append(line.strip())
-
-    threading.Thread(target=listen, daemon=True).start()
+    state = types.SimpleNamespace(streams=Streams(session))
     # Qt speaks to the accessibility bus only when a screen reader asks for
     # it, or when told to always.
     session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -74,5 +61,5 @@ def play(run):
         run.step(what, step, run, state)
     session.stop(program)
     run.program_messages()
-    session.stop(subscription)
+    state.streams.stop()
     run.step("appearance", appearance.check, run, "wayland")

@@ -91,7 +91,7 @@ def check_notice(run, windows, notice, scene, screen=None):
     try:
         client, frame = windows.geometry(notice)
         bar = client[1] - frame[1]
-        needed = titles.needed_frame_width(run.session, title, bar)
+        needed = titles.needed_frame_width(run.session, title, bar, run.title_font)
         run.report.note(f"notice {title!r}: frame {frame[2]}x{frame[3]} at {frame[0]},{frame[1]}")
         run.report.check(f"{scene} notice title fits", frame[2] >= needed,
                          f"frame {frame[2]} px wide, {needed} px needed for the title and a "
@@ -261,11 +261,13 @@ STEPS = (
 )
 
 
-def play_steps(run, steps):
-    """Starts the program, runs each of STEPS on it, and ends it."""
+def play_steps(run, steps, **more):
+    """Starts the program, runs each of STEPS on it, and ends it. MORE goes into
+    the state the steps share."""
     program = run.session.start([run.args.program], "kadrelo")
     windows = XWindows(run.session, program.pid, run.condition.scale)
-    state = types.SimpleNamespace(program=program, main=None, client=None, training=None)
+    state = types.SimpleNamespace(program=program, main=None, client=None, training=None,
+                                  **more)
     def recover(what):
         # What a step that could not run left open would stand in the next one's way.
         run.failure_screenshot(what)
@@ -277,6 +279,9 @@ def play_steps(run, steps):
     run.program_messages()
 
 
-def play(run):
-    play_steps(run, STEPS)
+def play(run, extra_steps=None, **more):
+    """Runs STEPS; EXTRA_STEPS maps a step's name to a window manager's own
+    steps that go before it."""
+    steps = [step for named in STEPS for step in (*(extra_steps or {}).get(named[0], ()), named)]
+    play_steps(run, steps, **more)
     run.step("appearance", appearance.check, run, "xcb")

@@ -46,19 +46,35 @@ STEP_TIMEOUT = 10
 INHERITED = ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS",
              "SESSION_MANAGER", "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE",
              "QT_SCALE_FACTOR", "QT_FONT_DPI", "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE",
-             "GTK_MODULES", "NO_AT_BRIDGE", "GDK_BACKEND", "FONTCONFIG_FILE", "PULSE_SERVER")
+             "GTK_MODULES", "NO_AT_BRIDGE", "GDK_BACKEND", "FONTCONFIG_FILE", "PULSE_SERVER",
+             "XAUTHORITY", "DBUS_SYSTEM_BUS_ADDRESS", "KDE_SESSION_VERSION")
 
 
-def weston(socket, width, height):
+def weston(session, socket, width, height):
     # --use-pixman draws for real, so that a screenshot shows something;
     # --debug lets weston-screenshooter take it.
     return ["weston", "--backend=headless-backend.so", f"--socket={socket}", "--use-pixman",
             f"--width={width}", f"--height={height}", "--idle-time=0", "--debug"]
 
 
+def gnome_shell(session, socket, width, height):
+    # gnome.prepare() readies the shell's settings and its stand-in system bus.
+    return ["gnome-shell", "--headless", "--wayland", f"--wayland-display={socket}",
+            "--virtual-monitor", f"{width}x{height}"]
+
+
+def kwin(session, socket, width, height):
+    # The installed binary carries a file capability that a container may
+    # refuse to execute; a copy has none and runs the same.
+    copy = session.temp / "kwin_wayland"
+    shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", copy)
+    return [str(copy), "--virtual", "--xwayland", "--socket", socket, "--width", str(width),
+            "--height", str(height), "--no-lockscreen", "--no-global-shortcuts"]
+
+
 # Headless Wayland compositors: the command that serves a socket of the given
 # name in XDG_RUNTIME_DIR on a screen of the given size.
-COMPOSITORS = {"weston": weston}
+COMPOSITORS = {"weston": weston, "gnome-shell": gnome_shell, "kwin": kwin}
 
 PR_SET_CHILD_SUBREAPER = 36
 
@@ -78,6 +94,8 @@ class Session:
         self.processes = []
         self.keep_open = []
         self.workarea = None
+        # A desktop that takes its screenshots its own way puts its function here.
+        self.screenshooter = None
         # Orphans of our children become ours, so that they can be ended.
         libc = ctypes.CDLL(None, use_errno=True)
         libc.prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
@@ -261,6 +279,15 @@ class Session:
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.read_line("bus address", reader, bus)
         return bus
 
+    def stand_in_system_bus(self):
+        """A bus at the system bus's address for the programs that look for one there."""
+        bus = self.start(["dbus-daemon", "--session", "--nofork",
+                          f"--address=unix:path={self.temp / 'system_bus'}"], "system-bus")
+        self.env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={self.temp / 'system_bus'}"
+        self.wait_for("stand-in system bus", lambda: (self.temp / "system_bus").exists(),
+                      START_TIMEOUT, watch=[bus])
+        return bus
+
     def accessibility_bus(self):
         """The accessibility bus, on the session bus, as a desktop starts it."""
         launcher = next((path for path in ("/usr/libexec/at-spi-bus-launcher",
@@ -289,7 +316,7 @@ class Session:
     def wayland_compositor(self, screen=(1024, 768), compositor="weston"):
         """A headless compositor; sets WAYLAND_DISPLAY once its socket is there."""
         socket = f"kadrelo-{os.getpid()}"
-        server = self.start(COMPOSITORS[compositor](socket, *screen), compositor)
+        server = self.start(COMPOSITORS[compositor](self, socket, *screen), compositor)
         self.wait_for(f"{compositor} socket", lambda: (self.runtime / socket).exists(),
                       START_TIMEOUT, watch=[server])
         self.env["WAYLAND_DISPLAY"] = socket
@@ -300,6 +327,8 @@ class Session:
     def screenshot(self, path, crop=None):
         """The whole screen, or the rectangle CROP (x, y, width, height) of it, as PNG."""
         path = Path(path)
+        if self.screenshooter is not None:
+            return self.screenshooter(path)
         if "DISPLAY" in self.env:
             geometry = ["-crop", "{2}x{3}+{0}+{1}".format(*crop), "+repage"] if crop else []
             # -silent: without it ImageMagick rings the X bell.

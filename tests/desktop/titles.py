@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A window title's width as the window manager lays it out, with Pango.
 
-    titles.py TITLE     prints the width in pixels
+    titles.py TITLE [FONT]    prints the width in pixels
 
 Run as a command, so that the width is measured with the fonts of the
 session it runs in (its FONTCONFIG_FILE), not with the caller's.
@@ -41,18 +41,19 @@ def measure(title, font=TITLE_FONT):
     return width.value
 
 
-def width_in(session, title):
+def width_in(session, title, font=TITLE_FONT):
     """The title's width, measured in the session with its fonts."""
-    return int(session.run([sys.executable, str(Path(__file__).resolve()), title],
+    return int(session.run([sys.executable, str(Path(__file__).resolve()), title, font],
                            check=True).strip())
 
 
-def needed_frame_width(session, title, bar_height):
-    """How wide a frame must be to show the whole title beside the bar's icon and buttons."""
-    return width_in(session, title) + TITLE_BAR_ELEMENTS * bar_height
+def needed_frame_width(session, title, bar_height, font=TITLE_FONT, elements=TITLE_BAR_ELEMENTS):
+    """How wide a frame must be to show the whole title beside the bar's ELEMENTS
+    (icon and buttons, each about as wide as the bar is high)."""
+    return width_in(session, title, font) + elements * bar_height
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         sys.exit(__doc__.strip())
-    print(measure(sys.argv[1]))
+    print(measure(*sys.argv[1:]))

@@ -1,0 +1,210 @@
+"""A headless GNOME Shell of the session's own, and its view of the program's windows.
+
+The shell answers org.gnome.Shell.Eval only in unsafe mode, which an
+extension of the session's turns on; through it the tests read mutter's
+windows, drive a virtual pointer that clicks like a real one (on mutter's
+frames and on the toolkit's own title bars alike) and bring a window back as
+the dock would. Screenshots come from the shell's own D-Bus interface.
+"""
+
+import ast
+import json
+import re
+import time
+from pathlib import Path
+
+from session import START_TIMEOUT, NotReady
+from windowview import DesktopView, Window
+
+COMPOSITOR = "gnome-shell"
+EXTENSION = "kadrelo-tests@kadrelo.org"
+# The toolkit's own title bar on Wayland: its height, the border around the
+# client area, and its buttons, reckoned from the right end of the bar.
+TOOLKIT_BAR, TOOLKIT_BORDER = 30, 3
+TOOLKIT_BUTTONS = {"close": 17, "maximise": 40, "minimise": 64}
+# mutter's title font (org.gnome.desktop.wm.preferences titlebar-font).
+TITLE_FONT = "Cantarell Bold 11"
+
+LEGACY_EXTENSION = """
+const Main = imports.ui.main;
+class Extension {
+    enable() { enable(Main); }
+    disable() { global.context.unsafe_mode = false; }
+}
+function init() { return new Extension(); }
+"""
+MODULE_EXTENSION = """
+import * as Main from 'resource:///org/gnome/shell/ui/main.js';
+export default class Extension {
+    enable() { enable(Main); }
+    disable() { global.context.unsafe_mode = false; }
+}
+"""
+# Eval in unsafe mode; and the overview that the shell opens at start-up, left.
+ENABLE = """
+function enable(Main) {
+    global.context.unsafe_mode = true;
+    if (Main.layoutManager._startingUp)
+        Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
+    else
+        Main.overview.hide();
+}
+"""
+
+WINDOWS = """
+const Meta = imports.gi.Meta;
+global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w => {
+    const f = w.get_frame_rect(), c = w.frame_rect_to_client_rect(f);
+    return {pid: w.get_pid(), title: w.get_title(), frame: [f.x, f.y, f.width, f.height],
+            client: [c.x, c.y, c.width, c.height], minimized: w.minimized,
+            hidden: w.is_hidden(), x11: w.get_client_type() === Meta.WindowClientType.X11,
+            modal: w.get_window_type() === Meta.WindowType.MODAL_DIALOG,
+            minimise: w.can_minimize(), maximise: w.can_maximize(),
+            maximized: w.get_maximized() !== 0, decorated: w.decorated,
+            transient_for: w.get_transient_for() ? w.get_transient_for().get_title() : null};
+})
+"""
+
+# Every event at the time it is sent: an event stamped ahead of the clock
+# makes mutter refuse focus changes until then.
+POINTER = """
+const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+if (!global._kadreloPointer) {
+    // Later shells reach the input backend through the stage's context.
+    const backend = Clutter.get_default_backend ? Clutter.get_default_backend()
+                                                : global.stage.context.get_backend();
+    global._kadreloPointer = backend.get_default_seat()
+        .create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE);
+}
+const pointer = global._kadreloPointer;
+if (%d)
+    pointer.notify_absolute_motion(GLib.get_monotonic_time(), %f, %f);
+else
+    pointer.notify_button(GLib.get_monotonic_time(), 1, Clutter.ButtonState.%s);
+"""
+
+
+def version(session):
+    """gnome-shell's major version: 45 and later load extensions as modules."""
+    return int(re.search(r"(\d+)", session.run(["gnome-shell", "--version"], check=True)).group(1))
+
+
+def prepare(session):
+    """The shell's settings and extension, written before it starts, and the
+    system bus it looks for."""
+    session.stand_in_system_bus()
+    major = version(session)
+    folder = Path(session.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions" / EXTENSION
+    folder.mkdir(parents=True)
+    (folder / "metadata.json").write_text(json.dumps(
+        {"uuid": EXTENSION, "name": "Kadrelo tests", "description": "Eval for the tests",
+         "shell-version": [str(major)]}))
+    (folder / "extension.js").write_text(
+        (MODULE_EXTENSION if major >= 45 else LEGACY_EXTENSION) + ENABLE)
+    for schema, key, value in (
+            ("org.gnome.shell", "enabled-extensions", f"['{EXTENSION}']"),
+            ("org.gnome.shell", "welcome-dialog-last-shown-version", "'999'"),
+            # Run as root, the shell shows a banner over the top of the screen.
+            ("org.gnome.desktop.notifications", "show-banners", "false"),
+            # No animation to wait for after a minimise.
+            ("org.gnome.desktop.interface", "enable-animations", "false")):
+        session.run(["gsettings", "set", schema, key, value], check=True)
+    session.env["XDG_SESSION_TYPE"] = "wayland"
+    session.env["XDG_CURRENT_DESKTOP"] = "GNOME"
+
+
+class View(DesktopView):
+    """The running shell, seen and driven over the session bus."""
+
+    name = "GNOME"
+    # mutter centres the title; GNOME's layout puts the close button at one end.
+    title_font, title_elements = TITLE_FONT, 2
+
+    def eval(self, script):
+        said = self.session.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell",
+                                 "--object-path", "/org/gnome/Shell", "--method",
+                                 "org.gnome.Shell.Eval", script])
+        if not said.startswith("(true,"):
+            raise RuntimeError(f"the shell's Eval answered {said.strip()[:300]!r}")
+        # GVariant's text for (bs) reads as a Python tuple once its booleans do.
+        text = ast.literal_eval("(True," + said.strip()[len("(true,"):])[1]
+        return json.loads(text) if text else None
+
+    def ready(self):
+        """Waits until the shell answers; sets the session's X display and its key."""
+        def answers():
+            try:
+                return self.eval("global.display.get_n_monitors()") == 1
+            except RuntimeError:
+                return False
+
+        try:
+            self.session.wait_for("the shell's answer", answers, START_TIMEOUT, interval=0.2,
+                                  watch=[self.server])
+        except NotReady as error:
+            raise NotReady(f"gnome-shell {version(self.session)} does not answer Eval ({error}): "
+                           "the tests' extension that turns on unsafe mode is not running "
+                           "(see gnome-shell.log)") from error
+        for variable in ("DISPLAY", "XAUTHORITY"):
+            value = self.eval(f'imports.gi.GLib.getenv("{variable}")')
+            if not value:
+                raise NotReady(f"the shell has no {variable}: no Xwayland")
+            self.session.env[variable] = value
+        self.session.screenshooter = self.screenshot
+
+    def windows(self):
+        found = []
+        for w in self.eval(WINDOWS):
+            if w["pid"] != self.pid:
+                continue
+            client = w["client"]
+            if not w["x11"]:
+                # The toolkit draws its own bar inside the surface.
+                x, y, width, height = w["frame"]
+                client = [x + TOOLKIT_BORDER, y + TOOLKIT_BAR, width - 2 * TOOLKIT_BORDER,
+                          height - TOOLKIT_BAR - TOOLKIT_BORDER]
+            found.append(Window(
+                title=w["title"], frame=tuple(w["frame"]), client=tuple(client),
+                minimised=w["minimized"], shown=not w["minimized"] and not w["hidden"],
+                modal=w["modal"] if w["x11"] else None, x11=w["x11"],
+                minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
+                transient_for=w["transient_for"], desktop_frame=w["x11"] and w["decorated"]))
+        return found
+
+    def button(self, window, which):
+        """Where a title-bar button of the window is, or None where it has none."""
+        if window.x11:
+            return None  # mutter's frames: GNOME's layout shows only a close button
+        x, y, width, _ = window.frame
+        return x + width - TOOLKIT_BUTTONS[which], y + TOOLKIT_BAR // 2
+
+    def click(self, x, y):
+        """Moves the pointer to X,Y, sees that it is there, and clicks."""
+        def there():
+            self.eval(POINTER % (1, x, y, "PRESSED"))  # a motion only
+            # mutter gives the pointer to the surface under it only at its
+            # next frame: a press sooner goes to the surface it was over.
+            time.sleep(0.2)
+            return self.eval("global.get_pointer().slice(0, 2)") == [round(x), round(y)]
+
+        self.session.wait_for(f"pointer at {x:g},{y:g}", there, interval=0.1)
+        for button in ("PRESSED", "RELEASED"):
+            self.eval(POINTER % (0, 0, 0, button))
+            time.sleep(0.05)
+        time.sleep(0.3)
+
+    def bring_back(self, window):
+        """Activates the window, as the dock or the overview does."""
+        self.eval("global.display.list_all_windows().filter(w => w.get_pid() === %d && "
+                  "w.get_title() === %s).forEach(w => w.activate(global.get_current_time()))"
+                  % (self.pid, json.dumps(window.title)))
+
+    def screenshot(self, path):
+        said = self.session.run(["gdbus", "call", "--session", "--dest",
+                                 "org.gnome.Shell.Screenshot", "--object-path",
+                                 "/org/gnome/Shell/Screenshot", "--method",
+                                 "org.gnome.Shell.Screenshot.Screenshot", "false", "false",
+                                 str(path.resolve())])
+        if not said.startswith("(true,"):
+            raise RuntimeError(f"the shell took no screenshot: {said.strip()}")
+        return path

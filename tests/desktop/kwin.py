@@ -1,0 +1,174 @@
+"""A headless KWin on Wayland of the session's own, and its view of the program's windows.
+
+KWin's scripting reads its windows (KWin prints a script's print() lines on
+its standard error, which the session keeps as kwin.log); a small Wayland
+client (kwin_pointer.c) clicks through KWin's fake-input protocol like a real
+pointer; screenshots come from KWin's ScreenShot2 interface. Both are
+restricted interfaces that KWin opens to the session's tests when told to.
+"""
+
+import json
+import os
+import re
+import shutil
+import time
+import uuid
+from pathlib import Path
+
+from session import START_TIMEOUT
+from windowview import DesktopView, Window
+
+HERE = Path(__file__).resolve().parent
+COMPOSITOR = "kwin"
+# Breeze's title bar: its buttons' centres from the right end of the frame,
+# close first, then maximise where the window has one, then minimise; and
+# their height in the bar.
+BUTTON_STEP, CLOSE_FROM_RIGHT, BUTTON_Y = 27, 22, 18
+# KWin's title font (kdeglobals' activeFont).
+TITLE_FONT = "Noto Sans 10"
+
+# From the bottom of the stack to the top. KWin 5 calls a window a client;
+# KWin 6 does not.
+WINDOWS = """
+var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+all.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
+all.forEach(function (c) {
+    var f = c.frameGeometry, b = c.bufferGeometry;
+    print("kadrelo-window " + JSON.stringify({pid: c.pid, title: c.caption,
+        frame: [f.x, f.y, f.width, f.height], client: [b.x, b.y, b.width, b.height],
+        minimized: c.minimized, hidden: c.hidden === true, x11: c.x11Client === true,
+        modal: c.modal, minimise: c.minimizable, maximise: c.maximizable,
+        maximized: c.maximizeMode !== undefined && c.maximizeMode !== 0,
+        noBorder: c.noBorder,
+        transientFor: c.transient && c.transientFor ? c.transientFor.caption : null}));
+});
+"""
+BRING_BACK = """
+var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+all.forEach(function (c) {
+    if (c.pid === %d && c.caption === %s) {
+        c.minimized = false;
+        if (workspace.windowList) workspace.activeWindow = c; else workspace.activeClient = c;
+    }
+});
+"""
+
+
+def prepare(session):
+    """Lets the tests use KWin's restricted interfaces; written before it starts."""
+    env = session.env
+    env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE",
+               KWIN_WAYLAND_NO_PERMISSION_CHECKS="1", KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1",
+               # Where KWin 6 logs a script's print() lines only when asked to.
+               QT_LOGGING_RULES="kwin_scripting.debug=true")
+    # KWin 5 lets a program take screenshots when a desktop entry with that
+    # program as its Exec names the interface; it reads the entries at start.
+    applications = Path(env["XDG_DATA_HOME"]) / "applications"
+    applications.mkdir(parents=True, exist_ok=True)
+    (applications / "kadrelo-tests-screenshot.desktop").write_text(
+        "[Desktop Entry]\nType=Application\nName=Kadrelo tests' screenshots\n"
+        f"Exec={os.path.realpath('/usr/bin/python3')}\nNoDisplay=true\n"
+        "X-KDE-DBUS-Restricted-Interfaces=org.kde.KWin.ScreenShot2\n")
+    for builder in ("kbuildsycoca6", "kbuildsycoca5"):
+        if shutil.which(builder):
+            session.run([builder], timeout=60)
+            break
+
+
+class View(DesktopView):
+    """The running KWin, seen through its scripting and clicked through fake input."""
+
+    name = "KWin"
+    # Breeze's bar: the window menu, the title, then two buttons.
+    title_font, title_elements = TITLE_FONT, 3
+
+    def __init__(self, session, server):
+        super().__init__(session, server)
+        self.pointer = ""  # the built kwin_pointer, set by the scenario
+        self.log = session.output / "kwin.log"
+
+    def call(self, path, method, *arguments):
+        return self.session.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin",
+                                 "--object-path", path, "--method", method, *arguments],
+                                check=True)
+
+    def script(self, text):
+        """Runs a KWin script; returns the lines it printed that start with kadrelo-."""
+        name = "kadrelo" + uuid.uuid4().hex
+        path = self.session.temp / f"{name}.js"
+        path.write_text(f'{text}\nprint("kadrelo-end {name}");\n')
+        start = self.log.stat().st_size
+        number = re.search(r"(\d+)", self.call("/Scripting", "org.kde.kwin.Scripting.loadScript",
+                                               str(path), name)).group(1)
+        try:
+            try:
+                self.call(f"/Scripting/Script{number}", "org.kde.kwin.Script.run")  # KWin 6
+            except RuntimeError:
+                self.call(f"/{number}", "org.kde.kwin.Script.run")  # KWin 5
+
+            def printed():
+                with open(self.log, encoding="utf-8", errors="replace") as log:
+                    log.seek(start)
+                    text = log.read()
+                failed = [line for line in text.splitlines() if f"{path}:" in line]
+                if failed:
+                    raise RuntimeError("KWin's script failed: " + "; ".join(failed))
+                return text if f"kadrelo-end {name}" in text else None
+
+            text = self.session.wait_for("output of the script", printed)
+        finally:
+            self.call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
+            path.unlink()
+        return [line.partition("kadrelo-")[2] for line in text.splitlines()
+                if "kadrelo-" in line and f"kadrelo-end {name}" not in line]
+
+    def ready(self):
+        def answers():
+            try:
+                self.call("/KWin", "org.kde.KWin.currentDesktop")
+                return True
+            except RuntimeError:
+                return False
+
+        self.session.wait_for("KWin's answer", answers, START_TIMEOUT, interval=0.2,
+                              watch=[self.server])
+        self.session.screenshooter = self.screenshot
+
+    def windows(self):
+        found = []
+        for line in self.script(WINDOWS):
+            w = json.loads(line.partition(" ")[2])
+            if w["pid"] != self.pid:
+                continue
+            found.append(Window(
+                title=w["title"], frame=tuple(w["frame"]), client=tuple(w["client"]),
+                minimised=w["minimized"], shown=not w["minimized"] and not w["hidden"],
+                modal=w["modal"] if w["x11"] else None, x11=w["x11"],
+                minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
+                transient_for=w["transientFor"], desktop_frame=not w["noBorder"]))
+        return found
+
+    def button(self, window, which):
+        """Where a title-bar button of the window is, or None where it has none."""
+        x, y, width, _ = window.frame
+        if which == "maximise" and not window.maximise or \
+                which == "minimise" and not window.minimise:
+            return None
+        steps = {"close": 0, "maximise": 1, "minimise": 2 if window.maximise else 1}[which]
+        return x + width - CLOSE_FROM_RIGHT - steps * BUTTON_STEP, y + BUTTON_Y
+
+    def click(self, x, y):
+        if not self.pointer:
+            raise RuntimeError("kwin_pointer is not built (it needs wayland-client and "
+                               "plasma-wayland-protocols): no pointer clicks on KWin")
+        self.session.run([self.pointer, str(round(x)), str(round(y))], check=True)
+        time.sleep(0.3)
+
+    def bring_back(self, window):
+        """Unminimises and activates the window, as the task manager does."""
+        self.script(BRING_BACK % (self.pid, json.dumps(window.title)))
+
+    def screenshot(self, path):
+        self.session.run([str(HERE / "kwin_screenshot.py"), str(path)], check=True,
+                         timeout=30)
+        return path
