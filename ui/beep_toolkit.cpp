@@ -15,6 +15,8 @@ Bell::Bell() = default;
 
 Bell::~Bell() = default;
 
+// A member, as the sound-server build's is, though this one needs no state.
+// cppcheck-suppress functionStatic
 void Bell::ring()
 {
     QApplication::beep();

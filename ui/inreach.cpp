@@ -99,6 +99,7 @@ private:
     void reached()
     {
         reached_ = true;
+        redrawsLeft_ = maximumRedraws;
         // A window that draws nothing new never learns that it is no longer
         // drawn: on Wayland only a frame that the compositor does not take
         // tells. So there it draws itself again. (X11 says so when it unmaps it.)
@@ -156,7 +157,19 @@ private:
     void bringBackIfOutOfView()
     {
         const bool clicked = std::exchange(clicked_, false);
-        if (!reached_ || !window_->isVisible() || inView(window_)) {
+        if (!reached_ || !window_->isVisible()) {
+            return;
+        }
+        if (inView(window_)) {
+            // On Wayland the frame drawn at the reach may still have been
+            // taken, while the compositor was minimising the window; a few
+            // more frames, a check apart, tell whether it still is drawn.
+            if (onWayland() && redrawsLeft_ > 0) {
+                --redrawsLeft_;
+                clicked_ = clicked;
+                window_->update();
+                check_.start();
+            }
             return;
         }
         // Minimised alone, as the window manager says, or out of view while
@@ -172,8 +185,10 @@ private:
     QWidget* window_;
     QPointer<QWidget> main_;
     bool everyOther_;
+    static constexpr int maximumRedraws = 6;
     bool reached_ = false;
     bool clicked_ = false;
+    int redrawsLeft_ = 0;
     QTimer check_;
 };
 

@@ -68,11 +68,9 @@ namespace {
 QScreen* screenToPlaceOn(const QWidget* mainWindow)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    QList<QRect> areas;
-    areas.reserve(screens.size());
-    for (const QScreen* screen : screens) {
-        areas.append(screen->geometry());
-    }
+    QList<QRect> areas(screens.size());
+    std::transform(screens.begin(), screens.end(), areas.begin(),
+                   [](const QScreen* screen) { return screen->geometry(); });
     std::optional<QPoint> mainCentre;
     if (mainWindow != nullptr) {
         mainCentre = mainWindow->frameGeometry().center();
