@@ -103,9 +103,11 @@ QMargins knownFrameMargins(const QWidget* except)
 // once the window manager has framed it: on X11 the frame's size is known only
 // after the window is mapped, and window managers differ in whether a position
 // asked for is the frame's or the client area's, so the frame is checked after
-// each move and nudged by what it is still off. The checks follow the window's
-// own events (mapped, moved, resized), which is how a frame's arrival reaches
-// it; a window manager that never frames it is waited for only a moment.
+// each move, as the window manager reports it, and moved again while it is
+// still off. The checks follow the native window's events (mapped, moved,
+// resized), which is how a frame's arrival and each move's outcome reach it; a
+// window manager that never frames it, or never answers a move, is waited for
+// only a moment.
 // The screen is chosen when the window is made, just before it is first shown.
 // A window without a place of its own stays where the toolkit puts it as it is
 // shown, kept on that screen. Showing the window again after a hide leaves it
@@ -136,8 +138,17 @@ public:
                 stage_ = Stage::Settling;
                 unframedWait_.start();
             }
-            settle();
-        } else if (watched == window_ && (type == QEvent::Move || type == QEvent::Resize)) {
+            // Once a move is asked for, the native window shows the place
+            // asked for, and only the window system's report of the move
+            // tells whether the frame got there; a window drawn anew does not.
+            if (moves_ == 0) {
+                settle();
+            }
+        } else if (watched == window_->windowHandle() &&
+                   (type == QEvent::Move || type == QEvent::Resize)) {
+            // What the window system reports. The widget's own move events
+            // also follow each move asked for, before the window manager has
+            // carried it out, and tell nothing of where the frame is.
             settle();
         }
         return QObject::eventFilter(watched, event);
@@ -147,7 +158,8 @@ private:
     enum class Stage : std::uint8_t { Unshown, Unmapped, Settling, Settled };
     static constexpr int maximumMoves = 3;
     // Window managers frame a window before they map it, or, started after it
-    // was mapped, take it in at once; beyond this there is none.
+    // was mapped, take it in at once, and answer a move at once; beyond this
+    // there is none, or no answer comes.
     static constexpr std::chrono::milliseconds maximumUnframedWait{750};
 
     // The place, measured from the top left of the window's screen.
@@ -196,7 +208,7 @@ private:
         }
         // The native window's own view of its frame: the widget keeps the
         // margins it first read until it is moved again.
-        const QWindow* handle = window_->windowHandle();
+        QWindow* handle = window_->windowHandle();
         const QRect frame = handle->frameGeometry();
         const QRect client = handle->geometry();
         // Mapped, but the window manager may not have framed it yet: until it
@@ -209,22 +221,28 @@ private:
         if (!framed && unframedWait_.isActive()) {
             return;
         }
-        unframedWait_.stop();
-        const QPoint off = wanted(frame) - frame.topLeft();
-        if (off.isNull() || moves_ == maximumMoves) {
+        const QPoint frameAt = wanted(frame);
+        if (frameAt == frame.topLeft() || moves_ == maximumMoves) {
+            unframedWait_.stop();
             stage_ = Stage::Settled;
             return;
         }
-        asked_ = (moves_ == 0 ? window_->pos() : asked_) + off;
+        // The client area goes where it lies within the frame read just now,
+        // from the frame's place: a place of its own rather than a step from
+        // the last one asked for, so that a report of an earlier move, or a
+        // widget that has yet to hear of the last, cannot add a step twice.
+        // Until the window manager reports the move, the native window shows
+        // the place asked for; the move is judged only by that report, or,
+        // from a window manager that never sends one, after a moment.
         ++moves_;
-        window_->move(asked_);
+        unframedWait_.start();
+        handle->setPosition(frameAt + (client.topLeft() - frame.topLeft()));
     }
 
     QWidget* window_;
     std::optional<QPoint> place_;
     QPointer<QScreen> screen_;
     Stage stage_ = Stage::Unshown;
-    QPoint asked_;
     int moves_ = 0;
     QTimer unframedWait_;
 };
