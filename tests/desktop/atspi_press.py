@@ -51,15 +51,17 @@ def window(application_name, title):
 
 def wait(what, probe, timeout):
     deadline = time.monotonic() + timeout
+    last = None
     while time.monotonic() < deadline:
         try:
             found = probe()
-        except Exception:  # the tree changes under us while windows open
-            found = None
+        except Exception as error:  # the tree changes under us while windows open
+            found, last = None, error
         if found is not None:
             return found
         time.sleep(0.2)
-    sys.exit(f"atspi_press: no {what} after {timeout} s")
+    sys.exit(f"atspi_press: no {what} after {timeout} s"
+             + (f" (the last look failed: {type(last).__name__}: {last})" if last else ""))
 
 
 def main():
