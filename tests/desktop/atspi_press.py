@@ -21,8 +21,18 @@ import time
 import pyatspi
 
 
+def role_of(name):
+    """The role that NAME ("push button", "menu item") stands for. Roles are
+    compared as such: the names the library gives them change between its
+    versions (at-spi 2.56 calls a push button "button")."""
+    role = getattr(pyatspi, "ROLE_" + name.upper().replace(" ", "_"), None)
+    if role is None:
+        sys.exit(f"atspi_press: no role {name!r}")
+    return role
+
+
 def find(node, role, name):
-    if node.getRoleName() == role and node.name == name:
+    if node.getRole() == role and node.name == name:
         return node
     for child in node:
         if child is None:
@@ -51,15 +61,17 @@ def window(application_name, title):
 
 def wait(what, probe, timeout):
     deadline = time.monotonic() + timeout
+    last = None
     while time.monotonic() < deadline:
         try:
             found = probe()
-        except Exception:  # the tree changes under us while windows open
-            found = None
+        except Exception as error:  # the tree changes under us while windows open
+            found, last = None, error
         if found is not None:
             return found
         time.sleep(0.2)
-    sys.exit(f"atspi_press: no {what} after {timeout} s")
+    sys.exit(f"atspi_press: no {what} after {timeout} s"
+             + (f" (the last look failed: {type(last).__name__}: {last})" if last else ""))
 
 
 def main():
@@ -73,8 +85,9 @@ def main():
                         help="only wait for the control to be there")
     args = parser.parse_args()
 
+    role = role_of(args.role)
     control = wait(f"{args.role} {args.name!r} in {args.application}",
-                   lambda: find(application(args.application), args.role, args.name),
+                   lambda: find(application(args.application), role, args.name),
                    args.timeout)
     if args.find_only:
         return

@@ -169,6 +169,19 @@ class View(DesktopView):
         self.script(BRING_BACK % (self.pid, json.dumps(window.title)))
 
     def screenshot(self, path):
-        self.session.run([str(HERE / "kwin_screenshot.py"), str(path)], check=True,
-                         timeout=30)
+        try:
+            self.session.run([str(HERE / "kwin_screenshot.py"), str(path)], check=True,
+                             timeout=30)
+        except RuntimeError as error:
+            if "/org/kde/KWin/ScreenShot2" not in str(error):
+                raise
+            # KWin 6 loads its screenshot effect only where it composites with
+            # OpenGL, which its virtual backend does only on a DRM render node.
+            support = self.call("/KWin", "org.kde.KWin.supportInformation")
+            kind = re.search(r"Compositing Type: ([^\\\n]+)", support)
+            raise RuntimeError(
+                "KWin offers no ScreenShot2: its screenshot effect is not loaded (compositing "
+                f"with {kind.group(1).strip() if kind else 'an unknown renderer'}; KWin 6 "
+                "loads it only when compositing with OpenGL, for which the virtual backend "
+                "needs a render node in /dev/dri)") from None
         return path

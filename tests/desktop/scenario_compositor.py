@@ -15,6 +15,7 @@ import types
 import appearance
 import program as layout
 import titles
+from report import BROKEN
 from scenario_wayland import HERE, press
 from scenario_x11 import needs
 from session import START_TIMEOUT, NotReady
@@ -371,6 +372,26 @@ STRANDING = (
 LAST = (("main window maximised", main_maximise),)
 
 
+def dismiss(run, state, title):
+    """Closes the program's window with this title where it is open: its own
+    button pressed through the accessibility interface, or else the close
+    button of its title bar clicked."""
+    w = titled(state.desk.windows(), title)
+    if w is None:
+        return
+    state.desk.bring_back(w)
+    try:
+        press_control(run, "push button", {TRAINING: END_TRAINING, ABOUT: layout.NOTICE_OK,
+                                           INSTRUCTIONS: layout.INSTRUCTIONS_CLOSE}[title])
+    except BROKEN as error:
+        spot = state.desk.button(settled(run, state, title), "close")
+        if spot is None:
+            raise
+        run.report.note(f"{title!r} closed with its title bar's close button ({error})")
+        click_at(run, state, title, spot)
+    gone(run, state, title)
+
+
 def play(run, desk, platform, expect_x11=None, stranding=True):
     """Runs the steps with the program on PLATFORM (None: the program's own choice)."""
     session = run.session
@@ -384,13 +405,18 @@ def play(run, desk, platform, expect_x11=None, stranding=True):
     desk.pid = state.program.pid
 
     def recover(what):
-        run.failure_screenshot(what)
+        """Leaves only the main window open, so that a step that broke breaks
+        no other: whatever fails here is reported, and the next window is
+        still closed."""
+        try:
+            run.failure_screenshot(what)
+        except BROKEN as error:
+            run.report.note(f"no screenshot of the failure: {str(error).splitlines()[0]}")
         for title in (TRAINING, ABOUT, INSTRUCTIONS):
-            if titled(desk.windows(), title) is not None:
-                desk.bring_back(titled(desk.windows(), title))
-                press_control(run, "push button", {TRAINING: END_TRAINING,
-                                                   ABOUT: layout.NOTICE_OK,
-                                                   INSTRUCTIONS: layout.INSTRUCTIONS_CLOSE}[title])
+            try:
+                dismiss(run, state, title)
+            except BROKEN as error:
+                run.report.note(f"{title!r} left open after the failure: {error}")
 
     for what, step in STEPS + (STRANDING if stranding else ()) + LAST:
         run.report.step(what, step, run, state, on_error=recover)
