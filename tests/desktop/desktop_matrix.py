@@ -26,7 +26,9 @@ not run. Screenshots and logs go to the output directory.
 """
 
 import argparse
+import re
 import shutil
+import subprocess
 import sys
 from pathlib import Path
 
@@ -99,6 +101,39 @@ def kwin_wayland(run):
     scenario_compositor.play(run, run.desktop, "wayland", expect_x11=False)
 
 
+# The real desktops' scenarios speak each desktop's own interfaces (its
+# scripting, its pointer, its screenshots), which change between major
+# versions; these are the versions they were made and checked on. On another,
+# the condition is left out of --list, and a line on standard error, which
+# CMake shows, says which and why: porting it is work still to do, not a pass.
+DESKTOP_PACKAGES = {"gnome-wayland": "gnome-shell", "gnome": "gnome-shell",
+                    "kwin-wayland": "kwin-wayland"}
+SPOKEN_MAJORS = {"gnome-shell": {43}, "kwin-wayland": {5}}
+
+
+def installed_major(package):
+    """The installed package's major version, or None when it is not installed."""
+    try:
+        version = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
+                                 capture_output=True, text=True, check=True).stdout
+    except (OSError, subprocess.CalledProcessError):
+        return None
+    found = re.match(r"(?:\d+:)?(\d+)", version)
+    return int(found.group(1)) if found else None
+
+
+def unspoken(condition):
+    """Why a real desktop's condition cannot run here, or None when it can. A
+    desktop that is not installed at all is left in, to fail: the package list
+    installs it."""
+    package = DESKTOP_PACKAGES.get(condition.session)
+    major = installed_major(package) if package else None
+    if major is None or major in SPOKEN_MAJORS[package]:
+        return None
+    spoken = ", ".join(str(m) for m in sorted(SPOKEN_MAJORS[package]))
+    return f"{package} {major} is installed; its scenario speaks {package} {spoken} only"
+
+
 # Each kind of session: how it starts, and what is played on it.
 SESSIONS = {
     "x11": (x11_session, scenario_x11.play),
@@ -162,7 +197,14 @@ def main():
                         help="the built kwin_pointer, for real clicks on KWin")
     args = parser.parse_args()
     if args.list:
-        print(";".join(CONDITIONS))
+        listed = []
+        for name, condition in CONDITIONS.items():
+            reason = unspoken(condition)
+            if reason:
+                print(f"desktop_{name} is not registered: {reason}", file=sys.stderr)
+            else:
+                listed.append(name)
+        print(";".join(listed))
         return 0
     if not (args.condition and args.program and args.desktop_entry and args.output_dir):
         parser.error("a condition, --program, --desktop-entry and --output-dir are needed")
