@@ -25,8 +25,10 @@ from windowview import titled
 TRAINING, INSTRUCTIONS = "トレーニング", "操作方法"
 END_TRAINING = "トレーニング終了"
 ABOUT = "バージョン情報"
-# How long the program may take to bring a window back, or the desktop to show it.
-BACK_TIMEOUT = 3
+# How long the program may take to bring a window back, or the desktop to show
+# or minimise it: a generous wait for the end state, not a measure of speed (a
+# busy machine slows the compositor's animations as much as the program).
+BACK_TIMEOUT = 10
 
 
 def window(run, state, title, shown=True, timeout=START_TIMEOUT):
