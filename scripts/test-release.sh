@@ -61,6 +61,7 @@ else
 fi
 
 mounted=()
+clone=""
 cleanup() {
     local status=$? pid i
     trap - EXIT INT TERM
@@ -73,6 +74,8 @@ cleanup() {
         umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}" ||
             echo "$0: could not unmount ${mounted[i]}" >&2
     done
+    # The clone goes with the run; the chroot, with the packages, is kept.
+    [[ -n "$clone" ]] && rm -rf "$clone"
     exit "$status"
 }
 trap cleanup EXIT
@@ -85,10 +88,13 @@ for point in /proc /sys /dev /dev/pts /dev/shm; do
     mounted+=("$root$point")
 done
 
-# A fresh clone of the committed HEAD, where .ci/run knows it is in a release
-# chroot and starts no chroot of its own.
-clone="$root/root/kadrelo"
-rm -rf "$clone"
+# A fresh clone of the committed HEAD in a folder of its own inside the
+# chroot, where .ci/run knows it is in a release chroot and starts no chroot
+# of its own.
+mkdir -p "$root/var/tmp"
+clone="$(mktemp -d "$root/var/tmp/kadrelo.XXXXXX")"
+inside="${clone#"$root"}"
+rmdir "$clone"
 git clone --quiet --no-checkout "$repo_root" "$clone"
 git -C "$clone" checkout --quiet --detach "$(git -C "$repo_root" rev-parse HEAD)"
 echo "Running .ci/run of $(git -C "$clone" log -1 --format='%h %s') in $release"
@@ -97,6 +103,6 @@ echo "Running .ci/run of $(git -C "$clone" log -1 --format='%h %s') in $release"
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     KADRELO_RELEASE_CHROOT="$release" \
-    bash -c 'cd /root/kadrelo && bash .ci/run' &
+    bash -c 'cd "$1" && bash .ci/run' bash "$inside" &
 wait "$!"
 echo "$release: .ci/run passed"
