@@ -65,6 +65,21 @@ global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w
 })
 """
 
+# Every window the shell minimises, in order, however soon it comes back: a
+# window the program brings back at once is off screen for a moment only.
+MINIMISED = """
+if (!global._kadreloMinimised) {
+    global._kadreloMinimised = [];
+    const watch = w => w.connect('notify::minimized', () => {
+        if (w.minimized)
+            global._kadreloMinimised.push({pid: w.get_pid(), title: w.get_title()});
+    });
+    global.display.list_all_windows().forEach(watch);
+    global.display.connect('window-created', (display, w) => watch(w));
+}
+global._kadreloMinimised.length
+"""
+
 # Every event at the time it is sent: an event stamped ahead of the clock
 # makes mutter refuse focus changes until then.
 POINTER = """
@@ -150,6 +165,7 @@ class View(DesktopView):
             if not value:
                 raise NotReady(f"the shell has no {variable}: no Xwayland")
             self.session.env[variable] = value
+        self.eval(MINIMISED)
         self.session.screenshooter = self.screenshot
 
     def windows(self):
@@ -170,6 +186,13 @@ class View(DesktopView):
                 minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
                 transient_for=w["transient_for"], desktop_frame=w["x11"] and w["decorated"]))
         return found
+
+    def mark(self):
+        return self.eval("global._kadreloMinimised.length")
+
+    def minimised_since(self, mark):
+        return [w["title"] for w in self.eval(f"global._kadreloMinimised.slice({int(mark)})")
+                if w["pid"] == self.pid]
 
     def button(self, window, which):
         """Where a title-bar button of the window is, or None where it has none."""

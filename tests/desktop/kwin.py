@@ -52,6 +52,19 @@ all.forEach(function (c) {
     }
 });
 """
+# Every window KWin minimises, printed as it does, however soon it comes back:
+# a window the program brings back at once is off screen for a moment only.
+# KWin 5 and 6 alike tell of a window's minimising and of each new window.
+MINIMISED = """
+function watch(c) {
+    c.minimizedChanged.connect(function () {
+        if (c.minimized)
+            print("kadrelo-minimised " + JSON.stringify({pid: c.pid, title: c.caption}));
+    });
+}
+(workspace.windowList ? workspace.windowList() : workspace.clientList()).forEach(watch);
+(workspace.windowAdded || workspace.clientAdded).connect(watch);
+"""
 
 
 def prepare(session):
@@ -92,8 +105,9 @@ class View(DesktopView):
                                  "--object-path", path, "--method", method, *arguments],
                                 check=True)
 
-    def script(self, text):
-        """Runs a KWin script; returns the lines it printed that start with kadrelo-."""
+    def script(self, text, keep=False):
+        """Runs a KWin script; returns the lines it printed that start with kadrelo-.
+        A script kept goes on running, and printing, until KWin ends."""
         name = "kadrelo" + uuid.uuid4().hex
         path = self.session.temp / f"{name}.js"
         path.write_text(f'{text}\nprint("kadrelo-end {name}");\n')
@@ -117,7 +131,8 @@ class View(DesktopView):
 
             text = self.session.wait_for("output of the script", printed)
         finally:
-            self.call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
+            if not keep:
+                self.call("/Scripting", "org.kde.kwin.Scripting.unloadScript", name)
             path.unlink()
         return [line.partition("kadrelo-")[2] for line in text.splitlines()
                 if "kadrelo-" in line and f"kadrelo-end {name}" not in line]
@@ -132,6 +147,7 @@ class View(DesktopView):
 
         self.session.wait_for("KWin's answer", answers, START_TIMEOUT, interval=0.2,
                               watch=[self.server])
+        self.script(MINIMISED, keep=True)
         self.session.screenshooter = self.screenshot
 
     def windows(self):
@@ -147,6 +163,17 @@ class View(DesktopView):
                 minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
                 transient_for=w["transientFor"], desktop_frame=not w["noBorder"]))
         return found
+
+    def mark(self):
+        return self.log.stat().st_size
+
+    def minimised_since(self, mark):
+        with open(self.log, encoding="utf-8", errors="replace") as log:
+            log.seek(mark)
+            text = log.read()
+        found = [json.loads(line.partition("kadrelo-minimised ")[2])
+                 for line in text.splitlines() if "kadrelo-minimised " in line]
+        return [w["title"] for w in found if w["pid"] == self.pid]
 
     def button(self, window, which):
         """Where a title-bar button of the window is, or None where it has none."""

@@ -31,14 +31,14 @@ ABOUT = "バージョン情報"
 BACK_TIMEOUT = 10
 
 
-def window(run, state, title, shown=True, timeout=START_TIMEOUT):
-    """The program's window with this title once it is (or is not) on screen."""
+def window(run, state, title, timeout=START_TIMEOUT):
+    """The program's window with this title once it is on screen."""
     def found():
         w = titled(state.desk.windows(), title)
-        return w if w is not None and w.shown == shown else None
+        return w if w is not None and w.shown else None
 
-    return run.session.wait_for(f"window {title!r} {'shown' if shown else 'off screen'}",
-                                found, timeout, interval=0.2, watch=[state.program])
+    return run.session.wait_for(f"window {title!r} shown", found, timeout, interval=0.2,
+                                watch=[state.program])
 
 
 def gone(run, state, title, timeout=BACK_TIMEOUT):
@@ -263,11 +263,25 @@ def main_back(run, state, when):
     return shown
 
 
-def reach_behind(run, state, title):
-    """Once the window with this title has left the screen, the player clicks the
-    main window behind it. How the window came back, or None."""
-    window(run, state, title, shown=False, timeout=BACK_TIMEOUT)
+def minimise(run, state, title):
+    """Clicks the minimise button of the window's title bar; returns once the
+    desktop has minimised it. The window may be back by then: the desktop
+    activates the window behind as it minimises one, and the program may bring
+    the minimised one back at that, before the screen is looked at again."""
+    mark = state.desk.mark()
+    click_title_button(run, state, title, "minimise")
 
+    def minimised():
+        w = titled(state.desk.windows(), title)
+        return title in state.desk.minimised_since(mark) or w is not None and not w.shown
+
+    run.session.wait_for(f"window {title!r} minimised", minimised, BACK_TIMEOUT, interval=0.2,
+                         watch=[state.program])
+
+
+def reach_behind(run, state, title):
+    """Once the window with this title has been minimised, the player clicks
+    the main window behind it. How the window came back, or None."""
     def back_already():
         # The desktop activates the main window as the other one goes.
         w = titled(state.desk.windows(), title)
@@ -293,7 +307,7 @@ def stranded_training(run, state):
     needs(state.main, "main window")
     click_training_button(run, state)
     training = window(run, state, TRAINING)
-    click_title_button(run, state, TRAINING, "minimise")
+    minimise(run, state, TRAINING)
     back = reach_behind(run, state, TRAINING)
     run.report.check("minimised training back on a click on the main window", bool(back),
                      back or "still off screen")
@@ -312,7 +326,7 @@ def stranded_notice(run, state):
     """A notice minimised with its own title-bar button; the player clicks the blocked main window."""
     needs(state.main, "main window")
     notice = open_notice(run, state, ABOUT, ABOUT)
-    click_title_button(run, state, ABOUT, "minimise")
+    minimise(run, state, ABOUT)
     back = reach_behind(run, state, ABOUT)
     run.report.check("minimised notice back on a click on the main window", bool(back),
                      back or "still off screen")
@@ -329,8 +343,7 @@ def stranded_main(run, state):
     needs(state.main, "main window")
     click_training_button(run, state)
     window(run, state, TRAINING)
-    click_title_button(run, state, layout.MAIN_TITLE, "minimise")
-    window(run, state, layout.MAIN_TITLE, shown=False, timeout=BACK_TIMEOUT)
+    minimise(run, state, layout.MAIN_TITLE)
     training = titled(state.desk.windows(), TRAINING)
     if training is not None and training.minimised:
         # Minimised with the main window (KWin): back as the task bar brings it.

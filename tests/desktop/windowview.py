@@ -37,3 +37,11 @@ class DesktopView:
         self.session = session
         self.server = server  # the compositor's process
         self.pid = None  # the program's, set by the scenario
+
+    def mark(self):
+        """A mark in the desktop's record of the windows it minimised."""
+        raise NotImplementedError
+
+    def minimised_since(self, mark):
+        """The titles of the program's windows the desktop minimised since MARK."""
+        raise NotImplementedError
