@@ -3,8 +3,10 @@
 KWin's scripting reads its windows (KWin prints a script's print() lines on
 its standard error, which the session keeps as kwin.log); a small Wayland
 client (kwin_pointer.c) clicks through KWin's fake-input protocol like a real
-pointer; screenshots come from KWin's ScreenShot2 interface. Both are
-restricted interfaces that KWin opens to the session's tests when told to.
+pointer; screenshots come from KWin's ScreenShot2 interface, or, where KWin
+draws into a window of an X server (session.kwin), from that server. Fake
+input and ScreenShot2 are restricted interfaces that KWin opens to the
+session's tests when told to.
 """
 
 import json
@@ -20,10 +22,11 @@ from windowview import DesktopView, Window
 
 HERE = Path(__file__).resolve().parent
 COMPOSITOR = "kwin"
-# Breeze's title bar: its buttons' centres from the right end of the frame,
-# close first, then maximise where the window has one, then minimise; and
-# their height in the bar.
-BUTTON_STEP, CLOSE_FROM_RIGHT, BUTTON_Y = 27, 22, 18
+# Breeze's title bar by KWin's major version: the step between its buttons'
+# centres, from the right end of the frame close first, then maximise where
+# the window has one, then minimise; the close button's centre from that end;
+# and the buttons' height in the bar.
+BREEZE = {5: (27, 22, 18), 6: (30, 19, 18)}
 # KWin's title font (kdeglobals' activeFont).
 TITLE_FONT = "Noto Sans 10"
 
@@ -99,6 +102,7 @@ class View(DesktopView):
         super().__init__(session, server)
         self.pointer = ""  # the built kwin_pointer, set by the scenario
         self.log = session.output / "kwin.log"
+        self.bar = None  # Breeze's title bar of the KWin that runs, once it answers
 
     def call(self, path, method, *arguments):
         return self.session.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin",
@@ -147,6 +151,11 @@ class View(DesktopView):
 
         self.session.wait_for("KWin's answer", answers, START_TIMEOUT, interval=0.2,
                               watch=[self.server])
+        version = re.search(r"KWin version: (\d+)",
+                            self.call("/KWin", "org.kde.KWin.supportInformation"))
+        if version is None:
+            raise RuntimeError("KWin's support information names no version")
+        self.bar = BREEZE[6 if int(version.group(1)) >= 6 else 5]
         self.script(MINIMISED, keep=True)
         self.session.screenshooter = self.screenshot
 
@@ -182,7 +191,8 @@ class View(DesktopView):
                 which == "minimise" and not window.minimise:
             return None
         steps = {"close": 0, "maximise": 1, "minimise": 2 if window.maximise else 1}[which]
-        return x + width - CLOSE_FROM_RIGHT - steps * BUTTON_STEP, y + BUTTON_Y
+        step, close_from_right, button_y = self.bar
+        return x + width - close_from_right - steps * step, y + button_y
 
     def click(self, x, y):
         if not self.pointer:
@@ -196,19 +206,14 @@ class View(DesktopView):
         self.script(BRING_BACK % (self.pid, json.dumps(window.title)))
 
     def screenshot(self, path):
-        try:
+        arguments = self.server.args
+        if "--x11-display" in arguments:
+            # KWin draws the workspace into a window that fills its own X
+            # server's screen.
+            display = arguments[arguments.index("--x11-display") + 1]
+            self.session.run(["import", "-silent", "-window", "root", str(path)], check=True,
+                             env=dict(self.session.env, DISPLAY=display))
+        else:
             self.session.run([str(HERE / "kwin_screenshot.py"), str(path)], check=True,
                              timeout=30)
-        except RuntimeError as error:
-            if "/org/kde/KWin/ScreenShot2" not in str(error):
-                raise
-            # KWin 6 loads its screenshot effect only where it composites with
-            # OpenGL, which its virtual backend does only on a DRM render node.
-            support = self.call("/KWin", "org.kde.KWin.supportInformation")
-            kind = re.search(r"Compositing Type: ([^\\\n]+)", support)
-            raise RuntimeError(
-                "KWin offers no ScreenShot2: its screenshot effect is not loaded (compositing "
-                f"with {kind.group(1).strip() if kind else 'an unknown renderer'}; KWin 6 "
-                "loads it only when compositing with OpenGL, for which the virtual backend "
-                "needs a render node in /dev/dri)") from None
         return path

@@ -289,15 +289,24 @@ def reach_behind(run, state, title):
 
     if back_already():
         return "back in front as the main window became active, before any click"
-    try:
-        click_middle(run, state, layout.MAIN_TITLE)
-    except LookupError:
-        if back_already():  # meanwhile, over the spot to click
-            return "back in front as the main window became active, before any click"
-        raise
+    main = titled(state.desk.windows(), layout.MAIN_TITLE)
+    if main is not None and main.minimised:
+        # Minimised along with it (KWin 6 minimises a modal dialog's main
+        # window with the dialog): the player reaches for the main window in
+        # the task bar, there being none to click.
+        state.desk.bring_back(main)
+        how = "back in front as the main window, minimised with it, came back from the task bar"
+    else:
+        try:
+            click_middle(run, state, layout.MAIN_TITLE)
+        except LookupError:
+            if back_already():  # meanwhile, over the spot to click
+                return "back in front as the main window became active, before any click"
+            raise
+        how = "back in front"
     try:
         window(run, state, title, timeout=BACK_TIMEOUT)
-        return "back in front"
+        return how
     except NotReady:
         return None
 

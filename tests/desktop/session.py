@@ -68,8 +68,18 @@ def kwin(session, socket, width, height):
     # refuse to execute; a copy has none and runs the same.
     copy = session.temp / "kwin_wayland"
     shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", copy)
-    return [str(copy), "--virtual", "--xwayland", "--socket", socket, "--width", str(width),
-            "--height", str(height), "--no-lockscreen", "--no-global-shortcuts"]
+    command = [str(copy), "--xwayland", "--socket", socket, "--width", str(width), "--height",
+               str(height), "--no-lockscreen", "--no-global-shortcuts"]
+    version = re.search(r"(\d+)\.", session.run([str(copy), "--version"]))
+    if version is None or int(version.group(1)) < 6:
+        return [*command, "--virtual"]
+    # KWin 6 offers screenshots only when it composites with OpenGL, which its
+    # virtual backend does only on a DRM render node, and a headless machine
+    # may have none. Drawn into a window filling an X server of its own, what
+    # KWin composites, with QPainter or OpenGL, is that server's picture
+    # (kwin.View.screenshot), on every machine alike.
+    session.x_server((width, height))
+    return [*command, "--x11-display", session.env.pop("DISPLAY")]
 
 
 # Headless Wayland compositors: the command that serves a socket of the given
