@@ -63,9 +63,12 @@ export default class Extension {
 }
 """
 # Eval in unsafe mode; and the overview that the shell opens at start-up, left.
+# The shell's main module, which a script given to Eval cannot import where
+# extensions are modules, is kept where Eval finds it.
 ENABLE = """
 function enable(Main) {
     global.context.unsafe_mode = true;
+    global._kadreloMain = Main;
     if (Main.layoutManager._startingUp)
         Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
     else
@@ -118,6 +121,15 @@ if (%d)
     pointer.notify_absolute_motion(GLib.get_monotonic_time(), %f, %f);
 else
     pointer.notify_button(GLib.get_monotonic_time(), 1, Clutter.ButtonState.%s);
+"""
+
+
+# Whether the overview is gone, once the shell has started; hidden again where not.
+OVERVIEW_LEFT = """
+const Main = global._kadreloMain;
+if (!Main.layoutManager._startingUp && Main.overview.visible)
+    Main.overview.hide();
+!Main.layoutManager._startingUp && !Main.overview.visible
 """
 
 
@@ -207,6 +219,12 @@ class View(DesktopView):
             raise NotReady(f"gnome-shell {version(self.session)} does not answer Eval ({error}): "
                            "the tests' extension that turns on unsafe mode is not running "
                            "(see gnome-shell.log)") from error
+        try:
+            self.session.wait_for("the overview left", lambda: self.eval(OVERVIEW_LEFT),
+                                  START_TIMEOUT, interval=0.2, watch=[self.server])
+        except NotReady as error:
+            raise NotReady(f"gnome-shell {version(self.session)} keeps the overview it opens at "
+                           f"start-up over the windows ({error})") from error
         for variable in ("DISPLAY", "XAUTHORITY"):
             value = self.eval(f'imports.gi.GLib.getenv("{variable}")')
             if not value:
