@@ -85,7 +85,9 @@ global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w
             hidden: w.is_hidden(), x11: w.get_client_type() === Meta.WindowClientType.X11,
             modal: w.get_window_type() === Meta.WindowType.MODAL_DIALOG,
             minimise: w.can_minimize(), maximise: w.can_maximize(),
-            maximized: w.get_maximized() !== 0, decorated: w.decorated,
+            // mutter 49 and later answer is_maximized() only.
+            maximized: w.get_maximized ? w.get_maximized() !== 0 : w.is_maximized(),
+            decorated: w.decorated,
             transient_for: w.get_transient_for() ? w.get_transient_for().get_title() : null};
 })
 """
