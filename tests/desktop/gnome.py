@@ -28,7 +28,6 @@ class Bar(NamedTuple):
     and the border around it, and where its buttons are: how far in from the
     right end of the bar, and down from its top."""
 
-    name: str
     height: int
     border: int
     buttons: dict
@@ -36,13 +35,13 @@ class Bar(NamedTuple):
 
 
 # The toolkit's plain bar always has its three buttons.
-BRADIENT = Bar("bradient", 30, 3, {"close": 17, "maximise": 40, "minimise": 64}, 15)
-# The toolkit's GNOME bar (Qt 6.7 and later), a 38 px bar over a 1 px border,
+BRADIENT = Bar(30, 3, {"close": 17, "maximise": 40, "minimise": 64}, 15)
+# The toolkit's GNOME bar (as Qt 6.8 and 6.11 have it), a 38 px bar over a 1 px border,
 # shows only the buttons of the desktop's layout, 24 px round ones 12 px apart
 # from the right end. GNOME's own layout has only a close button: a player
 # turns on minimise and maximise (in Tweaks, "appmenu:minimize,maximize,close")
 # to have them, and the session's portal gives the bar that layout.
-ADWAITA = Bar("adwaita", 39, 1, {"close": 24, "maximise": 60, "minimise": 96}, 20)
+ADWAITA = Bar(39, 1, {"close": 24, "maximise": 60, "minimise": 96}, 20)
 BUTTON_LAYOUT = "appmenu:minimize,maximize,close"
 # mutter's title font (org.gnome.desktop.wm.preferences titlebar-font).
 TITLE_FONT = "Cantarell Bold 11"
