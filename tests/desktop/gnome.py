@@ -12,16 +12,37 @@ import json
 import re
 import time
 from pathlib import Path
+from typing import NamedTuple
 
+from conditions import CONDITIONS
 from session import START_TIMEOUT, NotReady
 from windowview import DesktopView, Window
 
 COMPOSITOR = "gnome-shell"
 EXTENSION = "kadrelo-tests@kadrelo.org"
-# The toolkit's own title bar on Wayland: its height, the border around the
-# client area, and its buttons, reckoned from the right end of the bar.
-TOOLKIT_BAR, TOOLKIT_BORDER = 30, 3
-TOOLKIT_BUTTONS = {"close": 17, "maximise": 40, "minimise": 64}
+HERE = Path(__file__).resolve().parent
+
+
+class Bar(NamedTuple):
+    """The toolkit's own title bar on Wayland: its height over the client area
+    and the border around it, and where its buttons are: how far in from the
+    right end of the bar, and down from its top."""
+
+    height: int
+    border: int
+    buttons: dict
+    button_y: int
+
+
+# The toolkit's plain bar always has its three buttons.
+BRADIENT = Bar(30, 3, {"close": 17, "maximise": 40, "minimise": 64}, 15)
+# The toolkit's GNOME bar (as Qt 6.8 and 6.11 have it), a 38 px bar over a 1 px border,
+# shows only the buttons of the desktop's layout, 24 px round ones 12 px apart
+# from the right end. GNOME's own layout has only a close button: a player
+# turns on minimise and maximise (in Tweaks, "appmenu:minimize,maximize,close")
+# to have them, and the session's portal gives the bar that layout.
+ADWAITA = Bar(39, 1, {"close": 24, "maximise": 60, "minimise": 96}, 20)
+BUTTON_LAYOUT = "appmenu:minimize,maximize,close"
 # mutter's title font (org.gnome.desktop.wm.preferences titlebar-font).
 TITLE_FONT = "Cantarell Bold 11"
 
@@ -41,9 +62,12 @@ export default class Extension {
 }
 """
 # Eval in unsafe mode; and the overview that the shell opens at start-up, left.
+# The shell's main module, which a script given to Eval cannot import where
+# extensions are modules, is kept where Eval finds it.
 ENABLE = """
 function enable(Main) {
     global.context.unsafe_mode = true;
+    global._kadreloMain = Main;
     if (Main.layoutManager._startingUp)
         Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
     else
@@ -60,7 +84,9 @@ global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w
             hidden: w.is_hidden(), x11: w.get_client_type() === Meta.WindowClientType.X11,
             modal: w.get_window_type() === Meta.WindowType.MODAL_DIALOG,
             minimise: w.can_minimize(), maximise: w.can_maximize(),
-            maximized: w.get_maximized() !== 0, decorated: w.decorated,
+            // mutter 49 and later answer is_maximized() only.
+            maximized: w.get_maximized ? w.get_maximized() !== 0 : w.is_maximized(),
+            decorated: w.decorated,
             transient_for: w.get_transient_for() ? w.get_transient_for().get_title() : null};
 })
 """
@@ -99,15 +125,49 @@ else
 """
 
 
+# Whether the overview is gone, once the shell has started; hidden again where not.
+OVERVIEW_LEFT = """
+const Main = global._kadreloMain;
+if (!Main.layoutManager._startingUp && Main.overview.visible)
+    Main.overview.hide();
+!Main.layoutManager._startingUp && !Main.overview.visible
+"""
+
+
 def version(session):
     """gnome-shell's major version: 45 and later load extensions as modules."""
     return int(re.search(r"(\d+)", session.run(["gnome-shell", "--version"], check=True)).group(1))
 
 
+def toolkit_bar(session):
+    """The title bar the toolkit draws on GNOME: its GNOME bar where it has one
+    (a decoration plugin named adwaita), as it chooses when the desktop is GNOME
+    and nothing else is asked for; else its plain one."""
+    plugins = session.run(["qtpaths6", "--query", "QT_INSTALL_PLUGINS"], check=True).strip()
+    found = Path(plugins) / "wayland-decoration-client"
+    return ADWAITA if any(found.glob("*adwaita*")) else BRADIENT
+
+
+def portal(session):
+    """The desktop portal's settings the toolkit's GNOME bar reads its buttons
+    from. Where the program's windows are framed by mutter (it is on Xwayland),
+    GNOME's own layout, which mutter's frames read there too."""
+    native = CONDITIONS[session.name].session == "gnome-wayland"
+    layout = BUTTON_LAYOUT if native else session.run(
+        ["gsettings", "get", "org.gnome.desktop.wm.preferences", "button-layout"],
+        check=True).strip().strip("'")
+    server = session.start([str(HERE / "gnome_portal.py"), layout], "portal")
+    log = session.output / "portal.log"
+    session.wait_for("the portal's settings", lambda: "answering" in log.read_text(),
+                     START_TIMEOUT, interval=0.1, watch=[server])
+    return server
+
+
 def prepare(session):
-    """The shell's settings and extension, written before it starts, and the
-    system bus it looks for."""
+    """The shell's settings and extension, written before it starts, the
+    system bus it looks for, and the portal the toolkit asks."""
     session.stand_in_system_bus()
+    portal(session)
     major = version(session)
     folder = Path(session.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions" / EXTENSION
     folder.mkdir(parents=True)
@@ -160,12 +220,19 @@ class View(DesktopView):
             raise NotReady(f"gnome-shell {version(self.session)} does not answer Eval ({error}): "
                            "the tests' extension that turns on unsafe mode is not running "
                            "(see gnome-shell.log)") from error
+        try:
+            self.session.wait_for("the overview left", lambda: self.eval(OVERVIEW_LEFT),
+                                  START_TIMEOUT, interval=0.2, watch=[self.server])
+        except NotReady as error:
+            raise NotReady(f"gnome-shell {version(self.session)} keeps the overview it opens at "
+                           f"start-up over the windows ({error})") from error
         for variable in ("DISPLAY", "XAUTHORITY"):
             value = self.eval(f'imports.gi.GLib.getenv("{variable}")')
             if not value:
                 raise NotReady(f"the shell has no {variable}: no Xwayland")
             self.session.env[variable] = value
         self.eval(MINIMISED)
+        self.bar = toolkit_bar(self.session)
         self.session.screenshooter = self.screenshot
 
     def windows(self):
@@ -177,8 +244,9 @@ class View(DesktopView):
             if not w["x11"]:
                 # The toolkit draws its own bar inside the surface.
                 x, y, width, height = w["frame"]
-                client = [x + TOOLKIT_BORDER, y + TOOLKIT_BAR, width - 2 * TOOLKIT_BORDER,
-                          height - TOOLKIT_BAR - TOOLKIT_BORDER]
+                bar = self.bar
+                client = [x + bar.border, y + bar.height, width - 2 * bar.border,
+                          height - bar.height - bar.border]
             found.append(Window(
                 title=w["title"], frame=tuple(w["frame"]), client=tuple(client),
                 minimised=w["minimized"], shown=not w["minimized"] and not w["hidden"],
@@ -199,15 +267,19 @@ class View(DesktopView):
         if window.x11:
             return None  # mutter's frames: GNOME's layout shows only a close button
         x, y, width, _ = window.frame
-        return x + width - TOOLKIT_BUTTONS[which], y + TOOLKIT_BAR // 2
+        return x + width - self.bar.buttons[which], y + self.bar.button_y
 
     def click(self, x, y):
         """Moves the pointer to X,Y, sees that it is there, and clicks."""
         def there():
-            self.eval(POINTER % (1, x, y, "PRESSED"))  # a motion only
-            # mutter gives the pointer to the surface under it only at its
-            # next frame: a press sooner goes to the surface it was over.
-            time.sleep(0.2)
+            # From a pixel to the left: Xwayland (mutter 48) takes no position
+            # from the motion that brings the pointer onto one of its windows,
+            # only from the next; that first one is spent here.
+            for along in (x - 1, x):
+                self.eval(POINTER % (1, along, y, "PRESSED"))  # a motion only
+                # mutter gives the pointer to the surface under it only at its
+                # next frame: a press sooner goes to the surface it was over.
+                time.sleep(0.2)
             return self.eval("global.get_pointer().slice(0, 2)") == [round(x), round(y)]
 
         self.session.wait_for(f"pointer at {x:g},{y:g}", there, interval=0.1)

@@ -335,6 +335,9 @@ def stranded_notice(run, state):
     """A notice minimised with its own title-bar button; the player clicks the blocked main window."""
     needs(state.main, "main window")
     notice = open_notice(run, state, ABOUT, ABOUT)
+    if not notice.minimise:
+        unminimisable_notice(run, state)
+        return
     minimise(run, state, ABOUT)
     back = reach_behind(run, state, ABOUT)
     run.report.check("minimised notice back on a click on the main window", bool(back),
@@ -342,6 +345,27 @@ def stranded_notice(run, state):
     run.screenshot("notice-back")
     if not back:
         state.desk.bring_back(notice)
+    press_control(run, "push button", layout.NOTICE_OK)
+    gone(run, state, ABOUT)
+    main_back(run, state, "after the notice")
+
+
+def unminimisable_notice(run, state):
+    """A desktop that keeps the notice with the window it blocks (mutter 44 and
+    later attach a modal dialog to its parent) offers no minimise for it, while
+    the toolkit's bar may still show the button: clicked, it leaves the notice
+    in front, and there is nothing to be stranded by."""
+    run.report.note(f"{state.desk.name} offers no minimise for the notice, a modal dialog it "
+                    "keeps with the main window: nothing to bring back")
+    mark = state.desk.mark()
+    if state.desk.button(settled(run, state, ABOUT), "minimise") is not None:
+        click_title_button(run, state, ABOUT, "minimise")
+        time.sleep(1)
+    w = titled(state.desk.windows(), ABOUT)
+    seen = "minimised" if ABOUT in state.desk.minimised_since(mark) else \
+        "shown" if w is not None and w.shown else "not shown"
+    run.report.check("notice stays in front with no minimise", seen == "shown", seen)
+    run.screenshot("notice-back")
     press_control(run, "push button", layout.NOTICE_OK)
     gone(run, state, ABOUT)
     main_back(run, state, "after the notice")
