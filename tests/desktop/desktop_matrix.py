@@ -78,7 +78,7 @@ def desktop_session(desktop):
         session.accessibility_bus()
         # Before the desktop, which plays the X bell on it where it plays one.
         session.sound_server()
-        desktop.prepare(session)
+        desktop.prepare(session, condition)
         view = desktop.View(session, session.wayland_compositor(condition.screen,
                                                                 desktop.COMPOSITOR))
         view.ready()

@@ -14,7 +14,6 @@ import time
 from pathlib import Path
 from typing import NamedTuple
 
-from conditions import CONDITIONS
 from session import START_TIMEOUT, NotReady
 from windowview import DesktopView, Window
 
@@ -148,11 +147,11 @@ def toolkit_bar(session):
     return ADWAITA if any(found.glob("*adwaita*")) else BRADIENT
 
 
-def portal(session):
+def portal(session, condition):
     """The desktop portal's settings the toolkit's GNOME bar reads its buttons
     from. Where the program's windows are framed by mutter (it is on Xwayland),
     GNOME's own layout, which mutter's frames read there too."""
-    native = CONDITIONS[session.name].session == "gnome-wayland"
+    native = condition.session == "gnome-wayland"
     layout = BUTTON_LAYOUT if native else session.run(
         ["gsettings", "get", "org.gnome.desktop.wm.preferences", "button-layout"],
         check=True).strip().strip("'")
@@ -163,11 +162,11 @@ def portal(session):
     return server
 
 
-def prepare(session):
+def prepare(session, condition):
     """The shell's settings and extension, written before it starts, the
     system bus it looks for, and the portal the toolkit asks."""
     session.stand_in_system_bus()
-    portal(session)
+    portal(session, condition)
     major = version(session)
     folder = Path(session.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions" / EXTENSION
     folder.mkdir(parents=True)

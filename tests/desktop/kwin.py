@@ -70,7 +70,7 @@ function watch(c) {
 """
 
 
-def prepare(session):
+def prepare(session, _condition):
     """Lets the tests use KWin's restricted interfaces; written before it starts."""
     env = session.env
     env.update(XDG_SESSION_TYPE="wayland", XDG_CURRENT_DESKTOP="KDE",
