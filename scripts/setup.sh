@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the missing packages of scripts/debian-packages.txt, then configures
+# Installs the missing packages of scripts/packages/play.txt, then configures
 # and builds Kadrelo in build/. Sourced or run by the other scripts.
 set -euo pipefail
 
@@ -13,7 +13,7 @@ while read -r package; do
     [[ -z "$package" ]] && continue
     status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
     [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done < "$repo_root/scripts/debian-packages.txt"
+done < "$repo_root/scripts/packages/play.txt"
 
 if ((${#missing[@]} > 0)); then
     echo "Installing: ${missing[*]}"

@@ -2,7 +2,7 @@
 // beep, and quitting. Tests put a fake in its place.
 #pragma once
 
-#include "beep.h"
+#include "bell/bell.h"
 #include "notice.h"
 
 namespace kadrelo::ui {

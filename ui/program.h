@@ -3,9 +3,9 @@
 #pragma once
 
 #include "desktop.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
+#include "instructionswindow.h"
+#include "mainwindow.h"
+#include "trainingwindow.h"
 
 #include <QObject>
 

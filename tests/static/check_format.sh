@@ -3,5 +3,5 @@
 #   check_format.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-find core ui app packaging bench tests -name '*.cpp' -o -name '*.h' | sort |
+find core platform ui app packaging bench tests -name '*.cpp' -o -name '*.h' | sort |
     xargs clang-format --dry-run --Werror

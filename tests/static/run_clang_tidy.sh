@@ -4,7 +4,7 @@
 set -euo pipefail
 source_dir="$1" build_dir="$2"
 cd "$source_dir"
-find core ui app packaging bench -name '*.cpp' -print0 |
+find core platform ui app packaging bench -name '*.cpp' -print0 |
     xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build_dir" --quiet 2>&1 |
     { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' || true; } |
     tee "$build_dir/clang-tidy.log"

@@ -13,8 +13,8 @@ cppcheck --quiet --inline-suppr --library=qt --std=c++20 --language=c++ \
     --enable=warning,performance,portability,style \
     --suppress=missingIncludeSystem --suppress=unmatchedSuppression \
     --template='{severity}|{id}|{file}:{line}:{column}: {severity}: {message} [{id}]' \
-    -I core -I ui -I "$build_dir/ui" -j "$(nproc)" \
-    core ui app packaging bench 2>"$log" ||
+    -I core -I platform -I ui -I "$build_dir/ui" -j "$(nproc)" \
+    core platform ui app packaging bench 2>"$log" ||
     { cat "$log"; echo "cppcheck did not run" >&2; exit 1; }
 # A check that a later cppcheck widens beyond what the project chose is
 # enforced as the versions named here have it, and only printed past them:

@@ -1,5 +1,5 @@
 // The instructions window's layout and event handlers.
-#include "form2.h"
+#include "instructionswindow.h"
 
 #include "about.h"
 #include "accessibility.h"
@@ -53,7 +53,7 @@ QWidget* Form2::createWindow()
     connect(c_->command1, &QPushButton::clicked, this, &Form2::command1Click);
 
     keepUnmaximised(window);
-    placeOnScreen(window, 2940, 5625, program_.form1().window());
+    placeOnScreen(window, {pixels(2940), pixels(5625)}, program_.form1().window());
     return window;
 }
 

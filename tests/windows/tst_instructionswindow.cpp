@@ -188,4 +188,4 @@ private:
 };
 
 QTEST_MAIN(TestForm2)
-#include "tst_form2.moc"
+#include "tst_instructionswindow.moc"

@@ -2,7 +2,6 @@
 // on screen.
 #include "windowplaces.h"
 
-#include "controls.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -249,10 +248,10 @@ private:
 
 } // namespace
 
-void placeOnScreen(QWidget* window, int leftTwips, int topTwips, const QWidget* mainWindow)
+void placeOnScreen(QWidget* window, QPoint place, const QWidget* mainWindow)
 {
     if (!onWayland()) {
-        new WindowPlacer(window, QPoint(pixels(leftTwips), pixels(topTwips)), mainWindow);
+        new WindowPlacer(window, place, mainWindow);
     }
 }
 

@@ -11,15 +11,14 @@ class QWidget;
 
 namespace kadrelo::ui {
 
-// Puts a window's outer frame at a place measured from the top left of a
-// screen when the window is first shown, moved the least that keeps the frame
+// Puts a window's outer frame at a place (in logical pixels) measured from the
+// top left of a screen when the window is first shown, moved the least that keeps the frame
 // wholly within the screen's available area. Its size stays as it is. The
 // screen is the primary one for the main window; for a secondary window, given
 // the main window, the one that holds the main window's frame's centre at that
 // moment. Where the windowing system places windows itself (Wayland), it does
 // nothing.
-void placeOnScreen(QWidget* window, int leftTwips, int topTwips,
-                   const QWidget* mainWindow = nullptr);
+void placeOnScreen(QWidget* window, QPoint place, const QWidget* mainWindow = nullptr);
 
 // Which of the screens (their areas in the virtual desktop) a window is placed
 // on: the primary one when there is no main window to go by; otherwise the one

@@ -2,7 +2,7 @@
 // desktop turns the X bell into a sound; on Wayland, which has no bell, the
 // sound theme's bell alone. The sound theme's bell goes to the sound server
 // through libcanberra.
-#include "beep.h"
+#include "bell.h"
 
 #include "bellplan.h"
 #include "windowsystem.h"

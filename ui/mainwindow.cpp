@@ -1,5 +1,5 @@
 // The main window's layout, menus and event handlers.
-#include "form1.h"
+#include "mainwindow.h"
 
 #include "about.h"
 #include "accessibility.h"
@@ -155,7 +155,7 @@ QWidget* Form1::createWindow()
     // instead of its frame.
     window->layout()->activate();
     keepUnmaximised(window);
-    placeOnScreen(window, 3015, 2175);
+    placeOnScreen(window, {pixels(3015), pixels(2175)});
     return window;
 }
 

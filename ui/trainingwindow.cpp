@@ -1,5 +1,5 @@
 // The training window's layout and event handlers.
-#include "form3.h"
+#include "trainingwindow.h"
 
 #include "appearance.h"
 #include "controls.h"
@@ -71,7 +71,7 @@ QWidget* Form3::createWindow()
     connect(c.command4, &QPushButton::clicked, this, &Form3::command4Click);
     connect(c.timer1, &IntervalTimer::timer, this, &Form3::timer1Timer);
 
-    placeOnScreen(window, 3390, 5370, program_.form1().window());
+    placeOnScreen(window, {pixels(3390), pixels(5370)}, program_.form1().window());
     keepWithMainWindow(window, program_.form1().window());
     keepUnmaximised(window);
     return window;

@@ -278,4 +278,4 @@ private:
 };
 
 QTEST_MAIN(TestForm3)
-#include "tst_form3.moc"
+#include "tst_trainingwindow.moc"
