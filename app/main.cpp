@@ -63,7 +63,7 @@ void passOnStartupMessages()
 
 int main(int argc, char* argv[])
 {
-    kadrelo::ui::choosePlatform();
+    kadrelo::platform::choosePlatform();
     const QtMessageHandler previous = qInstallMessageHandler(holdBackStartupMessage);
     QApplication application(argc, argv);
     qInstallMessageHandler(previous);

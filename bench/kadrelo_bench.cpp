@@ -74,7 +74,7 @@ public:
 
     [[nodiscard]] QWidget* window() const
     {
-        return minimal_ != nullptr ? minimal_.get() : program_->form1().window();
+        return minimal_ != nullptr ? minimal_.get() : program_->mainWindow().window();
     }
 
 private:
@@ -124,12 +124,13 @@ int runningMode(bool training, int seconds)
 {
     const Subject subject(false);
     kadrelo::ui::Program& program = subject.program();
-    namespace names = kadrelo::test;
     kadrelo::bench::DirectPlayer player;
     QTimer::singleShot(500, [&] {
-        const bool started = training ? player.click(program.form1(), names::form1::training) &&
-                                            player.click(program.form3(), names::form3::start)
-                                      : player.click(program.form1(), names::form1::start);
+        const bool started =
+            training
+                ? player.click(program.mainWindow(), kadrelo::names::mainWindow::training) &&
+                      player.click(program.trainingWindow(), kadrelo::names::trainingWindow::start)
+                : player.click(program.mainWindow(), kadrelo::names::mainWindow::start);
         if (!started) {
             std::fputs("kadrelo_bench: no Start to press\n", stderr);
             QCoreApplication::exit(1);

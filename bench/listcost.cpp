@@ -18,7 +18,7 @@ namespace kadrelo::bench {
 
 namespace {
 
-namespace form1 = test::form1;
+namespace mainWindow = names::mainWindow;
 
 double cpuMs()
 {
@@ -51,8 +51,9 @@ bool playGame(const ui::Form& main, DirectPlayer& player)
         settle();
         return done;
     };
-    return step(player.click(main, form1::start)) && step(player.tick(main, 30)) &&
-           step(player.click(main, form1::stop)) && step(player.click(main, form1::again));
+    return step(player.click(main, mainWindow::start)) && step(player.tick(main, 30)) &&
+           step(player.click(main, mainWindow::stop)) &&
+           step(player.click(main, mainWindow::again));
 }
 
 } // namespace
@@ -63,8 +64,8 @@ int listMode(int games)
     ui::Program program(desktop);
     program.start();
     settle();
-    const ui::Form& main = program.form1();
-    auto* list = test::control<ui::ResultsList>(main, form1::results);
+    const ui::Form& main = program.mainWindow();
+    auto* list = test::control<ui::ResultsList>(main, mainWindow::results);
     if (list == nullptr) {
         std::fputs("kadrelo_bench: the main window has no results list\n", stderr);
         return 1;
@@ -75,7 +76,7 @@ int listMode(int games)
         std::vector<double> clears;
         // Clear list is timed once per round, so a few rounds give a median.
         for (int round = 0; round < 5; ++round) {
-            player.click(main, form1::clearList);
+            player.click(main, mainWindow::clearList);
             settle();
             // The earlier games, filed as Again files them but without playing
             // each one: "3.0" is a time a game can end on.
@@ -95,7 +96,7 @@ int listMode(int games)
                 settle();
             }
             const double before = cpuMs();
-            player.click(main, form1::clearList);
+            player.click(main, mainWindow::clearList);
             settle();
             clears.push_back(cpuMs() - before);
         }

@@ -119,8 +119,8 @@ void runUntil(const std::vector<const TickLog*>& logs, std::size_t ticks)
 // window), or both at once; or the main window's 98 ms menu Start.
 struct Windows
 {
-    bool form1Start = false;
-    bool form3Start = false;
+    bool mainStart = false;
+    bool trainingStart = false;
     bool menuStart = false;
 };
 
@@ -128,8 +128,8 @@ struct Windows
 // them unless plainType is empty. Logs form1, form3 and the plain timer.
 struct Run
 {
-    TickLog form1;
-    TickLog form3;
+    TickLog mainWindow;
+    TickLog trainingWindow;
     TickLog plain;
 };
 
@@ -143,15 +143,16 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
     Clock clock;
     Run run;
     std::vector<const TickLog*> running;
-    const ui::Form& form1 = program.form1();
-    if (windows.form1Start || windows.menuStart) {
-        clock.watch(test::control<ui::IntervalTimer>(form1, "Timer1"), run.form1);
-        running.push_back(&run.form1);
+    const ui::Form& mainWindow = program.mainWindow();
+    if (windows.mainStart || windows.menuStart) {
+        clock.watch(test::control<ui::IntervalTimer>(mainWindow, "Timer1"), run.mainWindow);
+        running.push_back(&run.mainWindow);
     }
-    if (windows.form3Start) {
-        DirectPlayer::choose(form1, "practice");
-        clock.watch(test::control<ui::IntervalTimer>(program.form3(), "Timer1"), run.form3);
-        running.push_back(&run.form3);
+    if (windows.trainingStart) {
+        DirectPlayer::choose(mainWindow, "practice");
+        clock.watch(test::control<ui::IntervalTimer>(program.trainingWindow(), "Timer1"),
+                    run.trainingWindow);
+        running.push_back(&run.trainingWindow);
     }
 
     QTimer plain;
@@ -163,16 +164,16 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
     }
 
     if (windows.menuStart) {
-        run.form1.startNs = clock.now();
-        DirectPlayer::choose(form1, "start");
+        run.mainWindow.startNs = clock.now();
+        DirectPlayer::choose(mainWindow, "start");
     }
-    if (windows.form1Start) {
-        run.form1.startNs = clock.now();
-        DirectPlayer::click(form1, "Command1");
+    if (windows.mainStart) {
+        run.mainWindow.startNs = clock.now();
+        DirectPlayer::click(mainWindow, "Command1");
     }
-    if (windows.form3Start) {
-        run.form3.startNs = clock.now();
-        DirectPlayer::click(program.form3(), "Command1");
+    if (windows.trainingStart) {
+        run.trainingWindow.startNs = clock.now();
+        DirectPlayer::click(program.trainingWindow(), "Command1");
     }
     if (plainType) {
         run.plain.startNs = clock.now();
@@ -186,21 +187,23 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
 // together and may look better (or worse) than each does on its own.
 struct Figures
 {
-    Series form1, form3, plain, form1Alone, form3Alone, plainAlone, preciseAlone, menu98, plain98;
+    Series mainWindow, trainingWindow, plain, mainAlone, trainingAlone, plainAlone, preciseAlone,
+        menu98, plain98;
 
     void addRuns(std::size_t ticks, bool withMenuStart)
     {
         const Run together = runOnce(ticks, {true, true, false}, Qt::CoarseTimer);
-        form1.add(together.form1, ticks, 100);
-        form3.add(together.form3, ticks, 100);
+        mainWindow.add(together.mainWindow, ticks, 100);
+        trainingWindow.add(together.trainingWindow, ticks, 100);
         plain.add(together.plain, ticks, 100);
-        form1Alone.add(runOnce(ticks, {true, false, false}, std::nullopt).form1, ticks, 100);
-        form3Alone.add(runOnce(ticks, {false, true, false}, std::nullopt).form3, ticks, 100);
+        mainAlone.add(runOnce(ticks, {true, false, false}, std::nullopt).mainWindow, ticks, 100);
+        trainingAlone.add(runOnce(ticks, {false, true, false}, std::nullopt).trainingWindow, ticks,
+                          100);
         plainAlone.add(runOnce(ticks, {}, Qt::CoarseTimer).plain, ticks, 100);
         preciseAlone.add(runOnce(ticks, {}, Qt::PreciseTimer).plain, ticks, 100);
         if (withMenuStart) {
             const Run menu = runOnce(ticks, {false, false, true}, Qt::CoarseTimer);
-            menu98.add(menu.form1, ticks, 98);
+            menu98.add(menu.mainWindow, ticks, 98);
             plain98.add(menu.plain, ticks, 98);
         }
     }
@@ -217,11 +220,11 @@ void print(const char* name, int ticks, const Series& s)
 
 void print(int ticks, const Figures& f)
 {
-    print("form1", ticks, f.form1);
-    print("form3", ticks, f.form3);
+    print("form1", ticks, f.mainWindow);
+    print("form3", ticks, f.trainingWindow);
     print("plain", ticks, f.plain);
-    print("form1-alone", ticks, f.form1Alone);
-    print("form3-alone", ticks, f.form3Alone);
+    print("form1-alone", ticks, f.mainAlone);
+    print("form3-alone", ticks, f.trainingAlone);
     print("plain-alone", ticks, f.plainAlone);
     print("precise", ticks, f.preciseAlone);
     print("menu98", ticks, f.menu98);

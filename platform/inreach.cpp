@@ -15,7 +15,7 @@
 #include <chrono>
 #include <utility>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 namespace {
 
@@ -223,4 +223,4 @@ void keepNoticeInReach(QWidget* notice)
     new ReachGuard(notice, nullptr);
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // Shows a window and brings it to the front, back from minimised. On X11 the
 // window manager says when it minimises a window and restores it when asked.
@@ -32,4 +32,4 @@ void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
 // front the same way, when the player reaches for any of the windows it blocks.
 void keepNoticeInReach(QWidget* notice);
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 namespace {
 
@@ -39,4 +39,4 @@ void choosePlatform()
     }
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // Reads one environment variable; an unset variable reads as empty.
 using EnvironmentReader = std::function<QByteArray(const char* name)>;
@@ -26,4 +26,4 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 // application object is made.
 void choosePlatform();
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 void keepUnmaximised(QWidget* window)
 {
@@ -20,4 +20,4 @@ void keepUnmaximised(QWidget* window)
     });
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -3,7 +3,7 @@
 
 class QWidget;
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // The window's size is fixed for the compositor too, but mutter still
 // maximises such a window when asked from the toolkit's own title bar on
@@ -12,4 +12,4 @@ namespace kadrelo::ui {
 // and so to its place. Creates the window's native window.
 void keepUnmaximised(QWidget* window);
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

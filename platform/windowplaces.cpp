@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 QPoint keptOnScreen(const QRect& frame, const QRect& area)
 {
@@ -263,4 +263,4 @@ void keepOnParentsScreen(QWidget* dialog)
     }
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // Puts a window's outer frame at a place (in logical pixels) measured from the
 // top left of a screen when the window is first shown, moved the least that keeps the frame
@@ -40,4 +40,4 @@ void keepOnParentsScreen(QWidget* dialog);
 // title bar, inside.
 [[nodiscard]] QPoint keptOnScreen(const QRect& frame, const QRect& area);
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QString>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 bool onWayland()
 {
@@ -17,4 +17,4 @@ bool onX11()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

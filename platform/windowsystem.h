@@ -1,7 +1,7 @@
 // Which windowing system the program's windows are on.
 #pragma once
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // Wayland, where a client cannot place its windows (the compositor does) and
 // has no bell of its own; otherwise X11, or a platform that is neither.
@@ -10,4 +10,4 @@ namespace kadrelo::ui {
 // X11, Xwayland included.
 [[nodiscard]] bool onX11();
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -95,10 +95,10 @@ void QtDesktop::show(const Notice& notice)
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     makeRoomForTitle(box);
-    keepOnParentsScreen(&box);
+    platform::keepOnParentsScreen(&box);
     ignoreHeldKeys(&box);
-    keepUnmaximised(&box);
-    keepNoticeInReach(&box);
+    platform::keepUnmaximised(&box);
+    platform::keepNoticeInReach(&box);
     // Until it is dismissed. Not the box's own event loop, which ends whenever
     // the box is hidden: bringing it back may hide and show it again.
     QEventLoop untilDismissed;

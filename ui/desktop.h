@@ -29,7 +29,7 @@ public:
     void quit() override;
 
 private:
-    Bell bell_;
+    platform::Bell bell_;
 };
 
 } // namespace kadrelo::ui

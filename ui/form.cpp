@@ -30,7 +30,7 @@ void Form::show()
 {
     load();
     // Brought to the front also means back from the task bar.
-    bringToFront(window_);
+    platform::bringToFront(window_);
 }
 
 void Form::hide()

@@ -3,6 +3,7 @@
 
 #include "about.h"
 #include "accessibility.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "fonts.h"
 #include "program.h"
@@ -14,23 +15,25 @@
 
 namespace kadrelo::ui {
 
-struct Form2::Controls
+namespace name = names::instructionsWindow;
+
+struct InstructionsWindow::Controls
 {
-    QLabel* label1 = nullptr;        // the instructions and the credit
-    QPushButton* command1 = nullptr; // 閉じる (Close)
+    QLabel* instructionsLabel = nullptr; // the instructions and the credit
+    QPushButton* closeButton = nullptr;
 };
 
-Form2::Form2(Program& program) : program_(program) {}
+InstructionsWindow::InstructionsWindow(Program& program) : program_(program) {}
 
-Form2::~Form2() = default;
+InstructionsWindow::~InstructionsWindow() = default;
 
-QWidget* Form2::createWindow()
+QWidget* InstructionsWindow::createWindow()
 {
     // A dialog to screen readers, which then read the instructions as it opens.
     auto* window =
         new DialogWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                       Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window->setObjectName("Form2");
+    window->setObjectName(name::window);
     window->setWindowTitle(QString::fromUtf8("操作方法"));
     fixClientSize(window, 5535, 3015);
     // The layout's blue on a light background of the window's own, since a dark
@@ -43,32 +46,32 @@ QWidget* Form2::createWindow()
     window->setPalette(palette);
 
     c_ = std::make_unique<Controls>();
-    c_->label1 =
-        makeLabel(window, "Label1", "", {0, 0, 5415, 2535}, Qt::AlignHCenter | Qt::AlignTop);
-    c_->label1->setFont(layoutFont(roundedFace, 20.25));
-    c_->label1->setWordWrap(true);
-    c_->command1 = makeButton(window, "Command1", "閉じる", {2160, 2640, 1215, 375});
-    c_->command1->setFocus();
+    c_->instructionsLabel = makeLabel(window, name::instructions, "", {0, 0, 5415, 2535},
+                                      Qt::AlignHCenter | Qt::AlignTop);
+    c_->instructionsLabel->setFont(layoutFont(roundedFace, 20.25));
+    c_->instructionsLabel->setWordWrap(true);
+    c_->closeButton = makeButton(window, name::close, "閉じる", {2160, 2640, 1215, 375});
+    c_->closeButton->setFocus();
 
-    connect(c_->command1, &QPushButton::clicked, this, &Form2::command1Click);
+    connect(c_->closeButton, &QPushButton::clicked, this, &InstructionsWindow::closeButtonClicked);
 
-    keepUnmaximised(window);
-    placeOnScreen(window, {pixels(2940), pixels(5625)}, program_.form1().window());
+    platform::keepUnmaximised(window);
+    platform::placeOnScreen(window, {pixels(2940), pixels(5625)}, program_.mainWindow().window());
     return window;
 }
 
-void Form2::discardControls()
+void InstructionsWindow::discardControls()
 {
     c_.reset();
 }
 
-void Form2::onLoad()
+void InstructionsWindow::onLoad()
 {
-    c_->label1->setText(instructionsText());
+    c_->instructionsLabel->setText(instructionsText());
     program_.desktop().beep();
 }
 
-void Form2::command1Click()
+void InstructionsWindow::closeButtonClicked()
 {
     unload();
 }

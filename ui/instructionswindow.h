@@ -1,4 +1,4 @@
-// Form2, the instructions window: four lines on how to play and a credit. It
+// The instructions window (Form2): four lines on how to play and a credit. It
 // beeps each time it is loaded.
 #pragma once
 
@@ -10,19 +10,19 @@ namespace kadrelo::ui {
 
 class Program;
 
-class Form2 final : public Form
+class InstructionsWindow final : public Form
 {
     Q_OBJECT
 public:
-    explicit Form2(Program& program);
-    ~Form2() override;
+    explicit InstructionsWindow(Program& program);
+    ~InstructionsWindow() override;
 
 private:
     QWidget* createWindow() override;
     void discardControls() override;
     void onLoad() override;
 
-    void command1Click(); // Close
+    void closeButtonClicked();
 
     struct Controls;
     std::unique_ptr<Controls> c_;

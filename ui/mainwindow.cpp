@@ -4,6 +4,7 @@
 #include "about.h"
 #include "accessibility.h"
 #include "appearance.h"
+#include "controlnames.h"
 #include "controls.h"
 #include "fonts.h"
 #include "intervaltimer.h"
@@ -24,6 +25,8 @@
 
 namespace kadrelo::ui {
 
+namespace name = names::mainWindow;
+
 namespace {
 
 constexpr int clientWidth = 5100;
@@ -31,32 +34,32 @@ constexpr int clientHeight = 2670;
 
 } // namespace
 
-struct Form1::Controls
+struct MainWindow::Controls
 {
-    explicit Controls(QLabel* timeLabel) : label1(timeLabel) {}
+    explicit Controls(QLabel* label) : timeLabel(label) {}
 
-    StepButton* command1 = nullptr;  // スタート (Start)
-    StepButton* command2 = nullptr;  // ストップ (Stop)
-    StepButton* command3 = nullptr;  // もう一度 (Again)
-    QPushButton* command4 = nullptr; // リストクリア (Clear list)
-    QPushButton* command5 = nullptr; // トレーニング (Training)
-    QLineEdit* text1 = nullptr;      // the stopped time, shown once judged
-    ResultsList* list1 = nullptr;    // the earlier times, newest first
-    LabelCaption label1;             // the running time, out of sight
-    IntervalTimer* timer1 = nullptr; // the stopwatch's tick
+    StepButton* startButton = nullptr;
+    StepButton* stopButton = nullptr;
+    StepButton* againButton = nullptr;
+    QPushButton* clearListButton = nullptr;
+    QPushButton* trainingButton = nullptr;
+    QLineEdit* shownTime = nullptr;     // the stopped time, shown once judged
+    ResultsList* resultsList = nullptr; // the earlier times, newest first
+    LabelCaption timeLabel;             // the running time, out of sight
+    IntervalTimer* tickTimer = nullptr;
 };
 
-Form1::Form1(Program& program) : program_(program) {}
+MainWindow::MainWindow(Program& program) : program_(program) {}
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-QWidget* Form1::createWindow()
+QWidget* MainWindow::createWindow()
 {
     auto* window =
         new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                      Qt::WindowCloseButtonHint);
-    window->setObjectName("Form1");
+    window->setObjectName(name::window);
     window->setWindowTitle(QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
 
     auto* client = new QWidget(window);
@@ -66,64 +69,67 @@ QWidget* Form1::createWindow()
 
     // The time label: below the client area, out of sight and out of reach of
     // screen readers, or the game would be spoilt.
-    auto* label1 =
-        makeLabel<ConcealedLabel>(client, "Label1", "", {2280, 3120, 1815, 375}, Qt::AlignCenter);
-    label1->setFont(layoutFont(roundedFace, 18));
-    c_ = std::make_unique<Controls>(label1);
+    auto* timeLabel = makeLabel<ConcealedLabel>(client, name::timeLabel, "",
+                                                {2280, 3120, 1815, 375}, Qt::AlignCenter);
+    timeLabel->setFont(layoutFont(roundedFace, 18));
+    c_ = std::make_unique<Controls>(timeLabel);
     Controls& c = *c_;
 
     // Start, Stop and Again are the steps of the game (keyboard.h).
-    c.command1 = makeButton<StepButton>(client, "Command1", "スタート", {360, 120, 1575, 375});
-    useWindowBackground(c.command1);
-    c.command2 = makeButton<StepButton>(client, "Command2", "ストップ", {360, 720, 1575, 375});
-    useWindowBackground(c.command2);
-    c.command3 = makeButton<StepButton>(client, "Command3", "もう一度", {360, 1320, 1575, 375});
-    c.command5 = makeButton(client, "Command5", "トレーニング", {360, 1920, 1575, 375});
-    c.command4 = makeButton(client, "Command4", "リストクリア", {2880, 1920, 1455, 375});
-    const QLabel* label3 =
-        makeLabel(client, "Label3", "ただいまのタイム", {2400, 240, 1575, 255}, Qt::AlignCenter);
+    c.startButton = makeButton<StepButton>(client, name::start, "スタート", {360, 120, 1575, 375});
+    useWindowBackground(c.startButton);
+    c.stopButton = makeButton<StepButton>(client, name::stop, "ストップ", {360, 720, 1575, 375});
+    useWindowBackground(c.stopButton);
+    c.againButton = makeButton<StepButton>(client, name::again, "もう一度", {360, 1320, 1575, 375});
+    c.trainingButton = makeButton(client, name::training, "トレーニング", {360, 1920, 1575, 375});
+    c.clearListButton =
+        makeButton(client, name::clearList, "リストクリア", {2880, 1920, 1455, 375});
+    const QLabel* currentTimeCaption =
+        makeLabel(client, name::currentTimeCaption, "ただいまのタイム", {2400, 240, 1575, 255},
+                  Qt::AlignCenter);
 
-    c.text1 = new QLineEdit(client);
-    c.text1->setObjectName("Text1");
-    place(c.text1, {2280, 480, 2055, 495});
-    c.text1->setFont(layoutFont(gothicFace, 18));
-    c.text1->setReadOnly(true);
-    c.text1->setAccessibleName(label3->text());
+    c.shownTime = new QLineEdit(client);
+    c.shownTime->setObjectName(name::shownTime);
+    place(c.shownTime, {2280, 480, 2055, 495});
+    c.shownTime->setFont(layoutFont(gothicFace, 18));
+    c.shownTime->setReadOnly(true);
+    c.shownTime->setAccessibleName(currentTimeCaption->text());
 
-    const QLabel* label2 = makeLabel(client, "Label2", "今回の今までのタイム",
-                                     {2400, 1080, 1815, 255}, Qt::AlignCenter);
+    const QLabel* timesSoFarCaption =
+        makeLabel(client, name::timesSoFarCaption, "今回の今までのタイム", {2400, 1080, 1815, 255},
+                  Qt::AlignCenter);
 
-    c.list1 = new ResultsList(client);
-    c.list1->setObjectName("List1");
-    place(c.list1, {2280, 1320, 2055, 600});
-    c.list1->setAccessibleName(label2->text());
+    c.resultsList = new ResultsList(client);
+    c.resultsList->setObjectName(name::results);
+    place(c.resultsList, {2280, 1320, 2055, 600});
+    c.resultsList->setAccessibleName(timesSoFarCaption->text());
 
     // Out of sight too, so screen readers keep quiet about it as well.
-    makeLabel<ConcealedLabel>(client, "Label4", "最大化しないでください", {2040, 3600, 1815, 255},
-                              Qt::AlignLeft | Qt::AlignVCenter);
+    makeLabel<ConcealedLabel>(client, name::doNotMaximise, "最大化しないでください",
+                              {2040, 3600, 1815, 255}, Qt::AlignLeft | Qt::AlignVCenter);
 
-    c.timer1 = new IntervalTimer(window);
-    c.timer1->setObjectName("Timer1");
+    c.tickTimer = new IntervalTimer(window);
+    c.tickTimer->setObjectName(name::tickTimer);
 
-    QWidget::setTabOrder(c.list1, c.command3);
-    QWidget::setTabOrder(c.command3, c.command1);
-    QWidget::setTabOrder(c.command1, c.command2);
-    QWidget::setTabOrder(c.command2, c.text1);
-    QWidget::setTabOrder(c.text1, c.command4);
-    QWidget::setTabOrder(c.command4, c.command5);
-    c.list1->setFocus();
+    QWidget::setTabOrder(c.resultsList, c.againButton);
+    QWidget::setTabOrder(c.againButton, c.startButton);
+    QWidget::setTabOrder(c.startButton, c.stopButton);
+    QWidget::setTabOrder(c.stopButton, c.shownTime);
+    QWidget::setTabOrder(c.shownTime, c.clearListButton);
+    QWidget::setTabOrder(c.clearListButton, c.trainingButton);
+    c.resultsList->setFocus();
     // A command that disables the focused one of these hands the focus on to
     // the next step of the game: Start, Stop, Again, Start again.
-    StepButton::cycle({c.command1, c.command2, c.command3});
+    StepButton::cycle({c.startButton, c.stopButton, c.againButton});
 
     // No item has a shortcut or an access key, and none is ever disabled.
     QMenuBar* bar = window->menuBar();
     QMenu* menu = bar->addMenu(QString::fromUtf8("メニュー"));
-    menu->setObjectName("menu");
+    menu->setObjectName(name::menu);
     QMenu* help = bar->addMenu(QString::fromUtf8("ヘルプ"));
-    help->setObjectName("help");
+    help->setObjectName(name::helpMenu);
     const auto addItem = [this](QMenu* to, const char* name, const char* caption,
-                                void (Form1::*handler)()) {
+                                void (MainWindow::*handler)()) {
         QAction* item = to->addAction(QString::fromUtf8(caption));
         item->setObjectName(name);
         connect(item, &QAction::triggered, this, handler);
@@ -131,156 +137,156 @@ QWidget* Form1::createWindow()
     const auto addSeparator = [](QMenu* to, const char* name) {
         to->addSeparator()->setObjectName(name);
     };
-    addItem(menu, "start", "スタート", &Form1::startClick);
-    addItem(menu, "stop", "ストップ", &Form1::stopClick);
-    addItem(menu, "mone", "もう一度", &Form1::moneClick);
-    addItem(menu, "clear", "リストクリア", &Form1::clearClick);
-    addSeparator(menu, "line");
-    addItem(menu, "practice", "トレーニング", &Form1::practiceClick);
-    addItem(menu, "end", "終了", &Form1::endClick);
-    addItem(help, "use", "操作方法", &Form1::useClick);
-    addSeparator(help, "l");
-    addItem(help, "ver", "バージョン情報", &Form1::verClick);
+    addItem(menu, name::startItem, "スタート", &MainWindow::startItemTriggered);
+    addItem(menu, name::stopItem, "ストップ", &MainWindow::stopItemTriggered);
+    addItem(menu, name::againItem, "もう一度", &MainWindow::againItemTriggered);
+    addItem(menu, name::clearListItem, "リストクリア", &MainWindow::clearListItemTriggered);
+    addSeparator(menu, name::menuSeparator);
+    addItem(menu, name::trainingItem, "トレーニング", &MainWindow::trainingItemTriggered);
+    addItem(menu, name::exitItem, "終了", &MainWindow::exitItemTriggered);
+    addItem(help, name::instructionsItem, "操作方法", &MainWindow::instructionsItemTriggered);
+    addSeparator(help, name::helpSeparator);
+    addItem(help, name::aboutItem, "バージョン情報", &MainWindow::aboutItemTriggered);
 
-    connect(c.command1, &QPushButton::clicked, this, &Form1::command1Click);
-    connect(c.command2, &QPushButton::clicked, this, &Form1::command2Click);
-    connect(c.command3, &QPushButton::clicked, this, &Form1::command3Click);
-    connect(c.command4, &QPushButton::clicked, this, &Form1::command4Click);
-    connect(c.command5, &QPushButton::clicked, this, &Form1::command5Click);
-    connect(c.timer1, &IntervalTimer::timer, this, &Form1::timer1Timer);
+    connect(c.startButton, &QPushButton::clicked, this, &MainWindow::startButtonClicked);
+    connect(c.stopButton, &QPushButton::clicked, this, &MainWindow::stopButtonClicked);
+    connect(c.againButton, &QPushButton::clicked, this, &MainWindow::againButtonClicked);
+    connect(c.clearListButton, &QPushButton::clicked, this, &MainWindow::clearListButtonClicked);
+    connect(c.trainingButton, &QPushButton::clicked, this, &MainWindow::trainingButtonClicked);
+    connect(c.tickTimer, &IntervalTimer::timer, this, &MainWindow::onTick);
 
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window takes its size now, not when it is first shown: a window that
     // is resized after its native window exists is placed by its client area
     // instead of its frame.
     window->layout()->activate();
-    keepUnmaximised(window);
-    placeOnScreen(window, {pixels(3015), pixels(2175)});
+    platform::keepUnmaximised(window);
+    platform::placeOnScreen(window, {pixels(3015), pixels(2175)});
     return window;
 }
 
 // The window is deleted only once the event loop is back, so its timer is
 // stopped here: no tick may reach a stopwatch whose window has gone.
-void Form1::discardControls()
+void MainWindow::discardControls()
 {
-    c_->timer1->setInterval(0);
+    c_->tickTimer->setInterval(0);
     c_.reset();
 }
 
-void Form1::onLoad()
+void MainWindow::onLoad()
 {
-    c_->command1->setEnabled(true);
-    c_->command2->setEnabled(false);
-    c_->command3->setEnabled(false);
+    c_->startButton->setEnabled(true);
+    c_->stopButton->setEnabled(false);
+    c_->againButton->setEnabled(false);
 }
 
-void Form1::command1Click()
+void MainWindow::startButtonClicked()
 {
-    c_->timer1->setInterval(100);
-    c_->command1->setEnabled(false);
-    c_->command2->setEnabled(true);
-    c_->command3->setEnabled(false);
-    c_->command5->setEnabled(false);
+    c_->tickTimer->setInterval(100);
+    c_->startButton->setEnabled(false);
+    c_->stopButton->setEnabled(true);
+    c_->againButton->setEnabled(false);
+    c_->trainingButton->setEnabled(false);
 }
 
 // Unlike the Start button: 98 ms, and Training is left as it is.
-void Form1::startClick()
+void MainWindow::startItemTriggered()
 {
-    c_->timer1->setInterval(98);
-    c_->command1->setEnabled(false);
-    c_->command2->setEnabled(true);
-    c_->command3->setEnabled(false);
+    c_->tickTimer->setInterval(98);
+    c_->startButton->setEnabled(false);
+    c_->stopButton->setEnabled(true);
+    c_->againButton->setEnabled(false);
 }
 
-void Form1::command2Click()
+void MainWindow::stopButtonClicked()
 {
-    c_->timer1->setInterval(0);
-    captureStop(stopwatch_, c_->label1);
-    c_->command1->setEnabled(false);
-    c_->command2->setEnabled(false);
-    c_->command3->setEnabled(true);
-    c_->command5->setEnabled(false);
-    judge(c_->label1.caption(), program_.desktop());
-    c_->text1->setText(text(lastTimeText(stopwatch_)));
+    c_->tickTimer->setInterval(0);
+    captureStop(stopwatch_, c_->timeLabel);
+    c_->startButton->setEnabled(false);
+    c_->stopButton->setEnabled(false);
+    c_->againButton->setEnabled(true);
+    c_->trainingButton->setEnabled(false);
+    judge(c_->timeLabel.caption(), program_.desktop());
+    c_->shownTime->setText(text(lastTimeText(stopwatch_)));
 }
 
 // Unlike the Stop button: Training is left as it is.
-void Form1::stopClick()
+void MainWindow::stopItemTriggered()
 {
-    c_->timer1->setInterval(0);
-    captureStop(stopwatch_, c_->label1);
-    c_->command1->setEnabled(false);
-    c_->command2->setEnabled(false);
-    c_->command3->setEnabled(true);
-    judge(c_->label1.caption(), program_.desktop());
-    c_->text1->setText(text(lastTimeText(stopwatch_)));
+    c_->tickTimer->setInterval(0);
+    captureStop(stopwatch_, c_->timeLabel);
+    c_->startButton->setEnabled(false);
+    c_->stopButton->setEnabled(false);
+    c_->againButton->setEnabled(true);
+    judge(c_->timeLabel.caption(), program_.desktop());
+    c_->shownTime->setText(text(lastTimeText(stopwatch_)));
 }
 
-void Form1::command3Click()
+void MainWindow::againButtonClicked()
 {
-    reset(stopwatch_, c_->label1);
-    c_->list1->insertItem(0, text(lastTimeText(stopwatch_)));
-    c_->text1->setText({});
-    c_->command1->setEnabled(true);
-    c_->command2->setEnabled(false);
-    c_->command3->setEnabled(false);
-    c_->command5->setEnabled(true);
+    reset(stopwatch_, c_->timeLabel);
+    c_->resultsList->insertItem(0, text(lastTimeText(stopwatch_)));
+    c_->shownTime->setText({});
+    c_->startButton->setEnabled(true);
+    c_->stopButton->setEnabled(false);
+    c_->againButton->setEnabled(false);
+    c_->trainingButton->setEnabled(true);
 }
 
 // Unlike the Again button: Training is left as it is.
-void Form1::moneClick()
+void MainWindow::againItemTriggered()
 {
-    reset(stopwatch_, c_->label1);
-    c_->list1->insertItem(0, text(lastTimeText(stopwatch_)));
-    c_->text1->setText({});
-    c_->command1->setEnabled(true);
-    c_->command2->setEnabled(false);
-    c_->command3->setEnabled(false);
+    reset(stopwatch_, c_->timeLabel);
+    c_->resultsList->insertItem(0, text(lastTimeText(stopwatch_)));
+    c_->shownTime->setText({});
+    c_->startButton->setEnabled(true);
+    c_->stopButton->setEnabled(false);
+    c_->againButton->setEnabled(false);
 }
 
-void Form1::command4Click()
+void MainWindow::clearListButtonClicked()
 {
-    c_->text1->setText({});
-    c_->list1->clear();
+    c_->shownTime->setText({});
+    c_->resultsList->clear();
 }
 
-void Form1::clearClick()
+void MainWindow::clearListItemTriggered()
 {
-    command4Click();
+    clearListButtonClicked();
 }
 
 // The button keeps this window in view but disabled while training.
-void Form1::command5Click()
+void MainWindow::trainingButtonClicked()
 {
     setEnabled(false);
-    program_.form3().show();
+    program_.trainingWindow().show();
 }
 
 // The menu item hides this window while training.
-void Form1::practiceClick()
+void MainWindow::trainingItemTriggered()
 {
     hide();
-    program_.form3().show();
+    program_.trainingWindow().show();
 }
 
-void Form1::endClick()
+void MainWindow::exitItemTriggered()
 {
     program_.end();
 }
 
-void Form1::useClick()
+void MainWindow::instructionsItemTriggered()
 {
-    program_.form2().show();
+    program_.instructionsWindow().show();
 }
 
-void Form1::verClick()
+void MainWindow::aboutItemTriggered()
 {
     program_.desktop().show(aboutNotice());
 }
 
-void Form1::timer1Timer()
+void MainWindow::onTick()
 {
-    tick(stopwatch_, c_->label1);
+    tick(stopwatch_, c_->timeLabel);
 }
 
 } // namespace kadrelo::ui

@@ -1,4 +1,4 @@
-// Form1, the main window: the game itself. Its time label lies below the
+// The main window (Form1): the game itself. Its time label lies below the
 // client area, so the running time is never seen here.
 #pragma once
 
@@ -11,34 +11,35 @@ namespace kadrelo::ui {
 
 class Program;
 
-class Form1 final : public Form
+class MainWindow final : public Form
 {
     Q_OBJECT
 public:
-    explicit Form1(Program& program);
-    ~Form1() override;
+    explicit MainWindow(Program& program);
+    ~MainWindow() override;
 
 private:
     QWidget* createWindow() override;
     void discardControls() override;
     void onLoad() override;
 
-    void command1Click(); // Start button
-    void command2Click(); // Stop button
-    void command3Click(); // Again button
-    void command4Click(); // Clear list button
-    void command5Click(); // Training button
+    void startButtonClicked();
+    void stopButtonClicked();
+    void againButtonClicked();
+    void clearListButtonClicked();
+    void trainingButtonClicked();
 
-    void startClick();    // menu Start
-    void stopClick();     // menu Stop
-    void moneClick();     // menu Again
-    void clearClick();    // menu Clear list
-    void practiceClick(); // menu Training
-    void endClick();      // menu Exit
-    void useClick();      // menu Instructions
-    void verClick();      // menu About
+    // The menu items; where one differs from its button, its handler says how.
+    void startItemTriggered();
+    void stopItemTriggered();
+    void againItemTriggered();
+    void clearListItemTriggered();
+    void trainingItemTriggered();
+    void exitItemTriggered();
+    void instructionsItemTriggered();
+    void aboutItemTriggered();
 
-    void timer1Timer();
+    void onTick();
 
     struct Controls;
     std::unique_ptr<Controls> c_;

@@ -3,17 +3,18 @@
 
 namespace kadrelo::ui {
 
-Program::Program(Desktop& desktop) : desktop_(desktop), form1_(*this), form2_(*this), form3_(*this)
+Program::Program(Desktop& desktop)
+    : desktop_(desktop), mainWindow_(*this), instructionsWindow_(*this), trainingWindow_(*this)
 {
-    for (Form* form :
-         {static_cast<Form*>(&form1_), static_cast<Form*>(&form2_), static_cast<Form*>(&form3_)}) {
+    for (Form* form : {static_cast<Form*>(&mainWindow_), static_cast<Form*>(&instructionsWindow_),
+                       static_cast<Form*>(&trainingWindow_)}) {
         connect(form, &Form::unloaded, this, &Program::formUnloaded);
     }
 }
 
 void Program::start()
 {
-    form1_.show();
+    mainWindow_.show();
 }
 
 void Program::end()
@@ -22,15 +23,15 @@ void Program::end()
         return;
     }
     ended_ = true;
-    form1_.unload();
-    form2_.unload();
-    form3_.unload();
+    mainWindow_.unload();
+    instructionsWindow_.unload();
+    trainingWindow_.unload();
     desktop_.quit();
 }
 
 void Program::formUnloaded()
 {
-    if (!form1_.isLoaded() && !form2_.isLoaded() && !form3_.isLoaded()) {
+    if (!mainWindow_.isLoaded() && !instructionsWindow_.isLoaded() && !trainingWindow_.isLoaded()) {
         end();
     }
 }

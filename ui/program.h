@@ -19,9 +19,9 @@ public:
     explicit Program(Desktop& desktop);
 
     [[nodiscard]] Desktop& desktop() { return desktop_; }
-    [[nodiscard]] Form1& form1() { return form1_; }
-    [[nodiscard]] Form2& form2() { return form2_; }
-    [[nodiscard]] Form3& form3() { return form3_; }
+    [[nodiscard]] MainWindow& mainWindow() { return mainWindow_; }
+    [[nodiscard]] InstructionsWindow& instructionsWindow() { return instructionsWindow_; }
+    [[nodiscard]] TrainingWindow& trainingWindow() { return trainingWindow_; }
 
     // Loads and shows the main window.
     void start();
@@ -32,9 +32,9 @@ private:
     void formUnloaded();
 
     Desktop& desktop_;
-    Form1 form1_;
-    Form2 form2_;
-    Form3 form3_;
+    MainWindow mainWindow_;
+    InstructionsWindow instructionsWindow_;
+    TrainingWindow trainingWindow_;
     bool ended_ = false;
 };
 

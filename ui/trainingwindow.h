@@ -1,4 +1,4 @@
-// Form3, the training window: the same stopwatch as the main window, with the
+// The training window (Form3): the same stopwatch as the main window, with the
 // running time in plain view.
 #pragma once
 
@@ -11,24 +11,24 @@ namespace kadrelo::ui {
 
 class Program;
 
-class Form3 final : public Form
+class TrainingWindow final : public Form
 {
     Q_OBJECT
 public:
-    explicit Form3(Program& program);
-    ~Form3() override;
+    explicit TrainingWindow(Program& program);
+    ~TrainingWindow() override;
 
 private:
     QWidget* createWindow() override;
     void discardControls() override;
     void closeRequested() override;
 
-    void command1Click(); // Start
-    void command2Click(); // Stop
-    void command3Click(); // Reset
-    void command4Click(); // End training
+    void startButtonClicked();
+    void stopButtonClicked();
+    void resetButtonClicked();
+    void endTrainingButtonClicked();
 
-    void timer1Timer();
+    void onTick();
 
     struct Controls;
     std::unique_ptr<Controls> c_;

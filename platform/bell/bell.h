@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 class Bell final
 {
@@ -23,4 +23,4 @@ private:
     std::unique_ptr<SoundServer> soundServer_;
 };
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

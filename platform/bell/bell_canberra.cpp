@@ -15,7 +15,7 @@
 
 #include <canberra.h>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // A libcanberra context, opened at the first beep on Wayland and kept.
 struct Bell::SoundServer
@@ -95,4 +95,4 @@ void Bell::ring()
     }
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // None in this build.
 struct Bell::SoundServer
@@ -22,4 +22,4 @@ void Bell::ring()
     QApplication::beep();
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

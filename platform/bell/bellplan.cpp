@@ -1,7 +1,7 @@
 // The rule that picks the bell: X bell, sound theme or both.
 #include "bellplan.h"
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 BellPlan planBell(BellWindowSystem system, const std::optional<XBellControls>& controls)
 {
@@ -18,4 +18,4 @@ BellPlan planBell(BellWindowSystem system, const std::optional<XBellControls>& c
     return {.ringXBell = true, .playThemeBell = false};
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 enum class BellWindowSystem : std::uint8_t { X11, Wayland, Other };
 
@@ -33,4 +33,4 @@ struct BellPlan
 [[nodiscard]] BellPlan planBell(BellWindowSystem system,
                                 const std::optional<XBellControls>& controls);
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -8,7 +8,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 std::optional<XBellControls> readXBellControls()
 {
@@ -38,4 +38,4 @@ std::optional<XBellControls> readXBellControls()
 #endif
 }
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

@@ -5,9 +5,9 @@
 
 #include <optional>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
 
 // Empty where the program is not on X11 or the controls cannot be read.
 [[nodiscard]] std::optional<XBellControls> readXBellControls();
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

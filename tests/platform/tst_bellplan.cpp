@@ -6,12 +6,12 @@
 
 #include <optional>
 
-using kadrelo::ui::BellWindowSystem;
-using kadrelo::ui::planBell;
-using kadrelo::ui::XBellControls;
+using kadrelo::platform::BellWindowSystem;
+using kadrelo::platform::planBell;
+using kadrelo::platform::XBellControls;
 
-Q_DECLARE_METATYPE(BellWindowSystem)
-Q_DECLARE_METATYPE(std::optional<XBellControls>)
+Q_DECLARE_METATYPE(kadrelo::platform::BellWindowSystem)
+Q_DECLARE_METATYPE(std::optional<kadrelo::platform::XBellControls>)
 
 class TestBellPlan : public QObject
 {
@@ -20,39 +20,41 @@ class TestBellPlan : public QObject
 private Q_SLOTS:
     void plan_data()
     {
-        QTest::addColumn<BellWindowSystem>("system");
-        QTest::addColumn<std::optional<XBellControls>>("controls");
+        QTest::addColumn<kadrelo::platform::BellWindowSystem>("system");
+        QTest::addColumn<std::optional<kadrelo::platform::XBellControls>>("controls");
         QTest::addColumn<bool>("ringXBell");
         QTest::addColumn<bool>("playThemeBell");
-        const auto x11 = BellWindowSystem::X11;
+        const auto x11 = kadrelo::platform::BellWindowSystem::X11;
         // xfwm4, a bare KWin on X11, KDE through Xwayland: nobody plays the X bell.
         QTest::newRow("X11, bell left to the server")
-            << x11 << std::optional(XBellControls{true, 50}) << true << true;
+            << x11 << std::optional(kadrelo::platform::XBellControls{true, 50}) << true << true;
         QTest::newRow("X11, bell left to the server, quietly")
-            << x11 << std::optional(XBellControls{true, 1}) << true << true;
+            << x11 << std::optional(kadrelo::platform::XBellControls{true, 1}) << true << true;
         // mutter always; KDE's bell daemon with a sound or visual bell of its own.
         QTest::newRow("X11, a desktop plays or shows the bell")
-            << x11 << std::optional(XBellControls{false, 50}) << true << false;
+            << x11 << std::optional(kadrelo::platform::XBellControls{false, 50}) << true << false;
         // xset b off.
         QTest::newRow("X11, bell volume 0")
-            << x11 << std::optional(XBellControls{true, 0}) << true << false;
+            << x11 << std::optional(kadrelo::platform::XBellControls{true, 0}) << true << false;
         QTest::newRow("X11, taken over and silenced")
-            << x11 << std::optional(XBellControls{false, 0}) << true << false;
+            << x11 << std::optional(kadrelo::platform::XBellControls{false, 0}) << true << false;
         QTest::newRow("X11, controls unknown")
-            << x11 << std::optional<XBellControls>() << true << false;
-        QTest::newRow("Wayland") << BellWindowSystem::Wayland << std::optional<XBellControls>()
-                                 << false << true;
+            << x11 << std::optional<kadrelo::platform::XBellControls>() << true << false;
+        QTest::newRow("Wayland") << kadrelo::platform::BellWindowSystem::Wayland
+                                 << std::optional<kadrelo::platform::XBellControls>() << false
+                                 << true;
         QTest::newRow("another platform")
-            << BellWindowSystem::Other << std::optional<XBellControls>() << true << false;
+            << kadrelo::platform::BellWindowSystem::Other
+            << std::optional<kadrelo::platform::XBellControls>() << true << false;
     }
 
     void plan()
     {
-        QFETCH(BellWindowSystem, system);
-        QFETCH(std::optional<XBellControls>, controls);
+        QFETCH(kadrelo::platform::BellWindowSystem, system);
+        QFETCH(std::optional<kadrelo::platform::XBellControls>, controls);
         QFETCH(bool, ringXBell);
         QFETCH(bool, playThemeBell);
-        const auto plan = planBell(system, controls);
+        const auto plan = kadrelo::platform::planBell(system, controls);
         QCOMPARE(plan.ringXBell, ringXBell);
         QCOMPARE(plan.playThemeBell, playThemeBell);
     }

@@ -124,8 +124,8 @@ private Q_SLOTS:
         QFETCH(Reach, reach);
         QVERIFY(openTraining());
         ui::Program& program = *running.program;
-        QWidget* main = program.form1().window();
-        QWidget* training = program.form3().window();
+        QWidget* main = program.mainWindow().window();
+        QWidget* training = program.trainingWindow().window();
         const ShowCount count(training);
 
         if (reach == Reach::Before) {
@@ -151,7 +151,7 @@ private Q_SLOTS:
         QTest::qWait(600);
         QVERIFY2(count.shows <= 1, qPrintable(QString::number(count.shows)));
         QVERIFY(inView(training));
-        QVERIFY(test::click(program.form3(), "Command4"));
+        QVERIFY(test::click(program.trainingWindow(), "Command4"));
         QVERIFY(inView(main));
         QVERIFY(main->isEnabled());
     }
@@ -162,8 +162,8 @@ private Q_SLOTS:
     {
         QVERIFY(openTraining());
         ui::Program& program = *running.program;
-        QWidget* main = program.form1().window();
-        QWidget* training = program.form3().window();
+        QWidget* main = program.mainWindow().window();
+        QWidget* training = program.trainingWindow().window();
         const ShowCount count(training);
 
         takeAway(main, Away::Undrawn);
@@ -202,12 +202,12 @@ private Q_SLOTS:
         running.finish();
         QVERIFY(onTheRealDesktop.start());
         ui::Program& program = *onTheRealDesktop.program;
-        QWidget* behind = program.form1().window();
+        QWidget* behind = program.mainWindow().window();
         if (inTraining) {
-            QVERIFY(test::click(program.form1(), "Command5"));
-            QVERIFY(test::click(program.form3(), "Command1"));
-            QVERIFY(test::tick(program.form3(), 30));
-            behind = program.form3().window();
+            QVERIFY(test::click(program.mainWindow(), "Command5"));
+            QVERIFY(test::click(program.trainingWindow(), "Command1"));
+            QVERIFY(test::tick(program.trainingWindow(), 30));
+            behind = program.trainingWindow().window();
         }
         int shows = 0;
         test::NextMessageBox box([&](QMessageBox* notice) {
@@ -225,9 +225,9 @@ private Q_SLOTS:
             shows = count.shows;
         });
         if (inTraining) {
-            QVERIFY(test::click(program.form3(), "Command2"));
+            QVERIFY(test::click(program.trainingWindow(), "Command2"));
         } else {
-            QVERIFY(test::choose(program.form1(), "ver"));
+            QVERIFY(test::choose(program.mainWindow(), "ver"));
         }
         QVERIFY(box.answered());
         QVERIFY2(shows <= 1, qPrintable(QString::number(shows)));
@@ -251,18 +251,18 @@ private Q_SLOTS:
         QFETCH(bool, takenAway);
         QFETCH(Away, away);
         ui::Program& program = *running.program;
-        QWidget* main = program.form1().window();
+        QWidget* main = program.mainWindow().window();
         if (opening == QLatin1String("Command5")) {
-            QVERIFY(test::click(program.form1(), "Command5"));
+            QVERIFY(test::click(program.mainWindow(), "Command5"));
         } else {
-            QVERIFY(test::choose(program.form1(), "practice"));
+            QVERIFY(test::choose(program.mainWindow(), "practice"));
         }
-        QVERIFY(QTest::qWaitForWindowExposed(program.form3().window()));
+        QVERIFY(QTest::qWaitForWindowExposed(program.trainingWindow().window()));
         if (takenAway) {
             takeAway(main, away);
             QVERIFY(!inView(main));
         }
-        QVERIFY(test::click(program.form3(), "Command4"));
+        QVERIFY(test::click(program.trainingWindow(), "Command4"));
         QVERIFY(QTest::qWaitFor([&] { return inView(main); }));
         QVERIFY(main->isEnabled());
         (void)QTest::qWaitFor(
@@ -275,8 +275,8 @@ private:
     [[nodiscard]] bool openTraining()
     {
         ui::Program& program = *running.program;
-        return test::click(program.form1(), "Command5") &&
-               QTest::qWaitForWindowExposed(program.form3().window());
+        return test::click(program.mainWindow(), "Command5") &&
+               QTest::qWaitForWindowExposed(program.trainingWindow().window());
     }
 
     test::RunningProgram running;

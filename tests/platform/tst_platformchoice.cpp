@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-using kadrelo::ui::preferredPlatform;
+using kadrelo::platform::preferredPlatform;
 
 namespace {
 
@@ -88,7 +88,7 @@ private Q_SLOTS:
             {"WAYLAND_DISPLAY", WAYLAND_DISPLAY},         {"DISPLAY", DISPLAY},
             {"XDG_CURRENT_DESKTOP", XDG_CURRENT_DESKTOP},
         };
-        const QByteArray chosen = preferredPlatform([&](const char* name) {
+        const QByteArray chosen = kadrelo::platform::preferredPlatform([&](const char* name) {
             const auto found = environment.find(name);
             return found == environment.end() ? QByteArray() : found->second;
         });
@@ -117,7 +117,7 @@ private Q_SLOTS:
         qputenv("WAYLAND_DISPLAY", "wayland-0");
         qputenv("DISPLAY", ":0");
         qputenv("XDG_CURRENT_DESKTOP", "GNOME");
-        kadrelo::ui::choosePlatform();
+        kadrelo::platform::choosePlatform();
         QTEST(qgetenv("QT_QPA_PLATFORM"), "after");
     }
 };

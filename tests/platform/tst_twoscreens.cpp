@@ -56,10 +56,10 @@ private Q_SLOTS:
     void mainWindowOnThePrimaryScreen()
     {
         (void)QTest::qWaitFor([&] {
-            return running.program->form1().window()->frameGeometry().topLeft() ==
+            return running.program->mainWindow().window()->frameGeometry().topLeft() ==
                    primaryScreen.topLeft() + QPoint(201, 145);
         });
-        QCOMPARE(running.program->form1().window()->frameGeometry().topLeft(),
+        QCOMPARE(running.program->mainWindow().window()->frameGeometry().topLeft(),
                  primaryScreen.topLeft() + QPoint(201, 145));
     }
 
@@ -104,14 +104,14 @@ private Q_SLOTS:
         QFETCH(QPoint, mainAt);
         QFETCH(QPoint, frameAt);
         ui::Program& program = *running.program;
-        QWidget* main = program.form1().window();
+        QWidget* main = program.mainWindow().window();
         main->move(mainAt);
         (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
         QCOMPARE(main->frameGeometry().topLeft(), mainAt);
         if (opening == QLatin1String("Command5")) {
-            QVERIFY(click(program.form1(), "Command5"));
+            QVERIFY(click(program.mainWindow(), "Command5"));
         } else {
-            QVERIFY(choose(program.form1(), opening.toLatin1().constData()));
+            QVERIFY(choose(program.mainWindow(), opening.toLatin1().constData()));
         }
         QWidget* shown = shownWindow(window.toLatin1().constData());
         QVERIFY(shown != nullptr);
@@ -129,14 +129,14 @@ private Q_SLOTS:
     void mainWindowShownAgainStaysWhereMoved()
     {
         ui::Program& program = *running.program;
-        QWidget* main = program.form1().window();
+        QWidget* main = program.mainWindow().window();
         const QPoint movedTo = leftScreen.topLeft() + QPoint(50, 60);
         main->move(movedTo);
         (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == movedTo; });
         QCOMPARE(main->frameGeometry().topLeft(), movedTo);
-        QVERIFY(choose(program.form1(), "practice"));
+        QVERIFY(choose(program.mainWindow(), "practice"));
         QVERIFY(!main->isVisible());
-        QVERIFY(click(program.form3(), "Command4"));
+        QVERIFY(click(program.trainingWindow(), "Command4"));
         QVERIFY(QTest::qWaitForWindowExposed(main));
         QTest::qWait(100);
         QCOMPARE(main->frameGeometry().topLeft(), movedTo);
@@ -147,15 +147,15 @@ private Q_SLOTS:
     void openInstructionsStayWhereMoved()
     {
         ui::Program& program = *running.program;
-        QVERIFY(choose(program.form1(), "use"));
-        QWidget* instructions = program.form2().window();
+        QVERIFY(choose(program.mainWindow(), "use"));
+        QWidget* instructions = program.instructionsWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(instructions));
         const QPoint movedTo = primaryScreen.topLeft() + QPoint(30, 20);
         instructions->move(movedTo);
         (void)QTest::qWaitFor([&] { return instructions->frameGeometry().topLeft() == movedTo; });
         QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
-        program.form1().window()->move(leftScreen.topLeft() + QPoint(120, 80));
-        QVERIFY(choose(program.form1(), "use"));
+        program.mainWindow().window()->move(leftScreen.topLeft() + QPoint(120, 80));
+        QVERIFY(choose(program.mainWindow(), "use"));
         QTest::qWait(100);
         QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
     }
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, mainAt);
         QFETCH(QRect, mainScreen);
-        QWidget* main = running.program->form1().window();
+        QWidget* main = running.program->mainWindow().window();
         main->move(mainAt);
         (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
         QCOMPARE(main->frameGeometry().topLeft(), mainAt);

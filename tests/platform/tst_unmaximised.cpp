@@ -35,13 +35,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         ui::Program& program = *running.program;
-        QWidget* widget = program.form1().window();
+        QWidget* widget = program.mainWindow().window();
         if (window == QLatin1String("training")) {
-            QVERIFY(test::click(program.form1(), "Command5"));
-            widget = program.form3().window();
+            QVERIFY(test::click(program.mainWindow(), "Command5"));
+            widget = program.trainingWindow().window();
         } else if (window == QLatin1String("instructions")) {
-            QVERIFY(test::choose(program.form1(), "use"));
-            widget = program.form2().window();
+            QVERIFY(test::choose(program.mainWindow(), "use"));
+            widget = program.instructionsWindow().window();
         }
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         const QRect normal = widget->geometry();

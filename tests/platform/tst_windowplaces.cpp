@@ -84,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QRect, frame);
         QFETCH(QRect, area);
         QFETCH(QPoint, expected);
-        QCOMPARE(ui::keptOnScreen(frame, area), expected);
+        QCOMPARE(platform::keptOnScreen(frame, area), expected);
         if (frame.width() <= area.width() && frame.height() <= area.height()) {
             QVERIFY(area.contains(QRect(expected, frame.size())));
         }
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QFETCH(qsizetype, primary);
         QFETCH(std::optional<QPoint>, mainCentre);
         QFETCH(qsizetype, expected);
-        QCOMPARE(ui::placingScreen(screens, primary, mainCentre), expected);
+        QCOMPARE(platform::placingScreen(screens, primary, mainCentre), expected);
     }
 
     void framesAtTheirPlaces_data()
@@ -162,9 +162,9 @@ private Q_SLOTS:
         QFETCH(QPoint, frameAt);
         ui::Program& program = *running.program;
         if (opening == QLatin1String("Command5")) {
-            QVERIFY(click(program.form1(), "Command5"));
+            QVERIFY(click(program.mainWindow(), "Command5"));
         } else if (opening != QLatin1String("start")) {
-            QVERIFY(choose(program.form1(), opening.toLatin1().constData()));
+            QVERIFY(choose(program.mainWindow(), opening.toLatin1().constData()));
         }
         QWidget* shown = nullptr;
         const auto windows = QApplication::topLevelWidgets();
@@ -198,17 +198,17 @@ private Q_SLOTS:
         QFETCH(QString, opening);
         ui::Program& program = *running.program;
         QVERIFY(openTraining(opening));
-        QWidget* training = program.form3().window();
+        QWidget* training = program.trainingWindow().window();
         QVERIFY(training != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(training));
         QCOMPARE(training->parentWidget(), nullptr);
         QVERIFY(training->windowHandle() != nullptr);
         QCOMPARE(training->windowHandle()->transientParent(),
-                 program.form1().window()->windowHandle());
+                 program.mainWindow().window()->windowHandle());
         // On X11 Qt writes the tie for dialog-type windows only.
         QCOMPARE(training->windowType(), Qt::Dialog);
         QVERIFY(training->isEnabled());
-        QVERIFY(test::button(program.form3(), "Command1")->isEnabled());
+        QVERIFY(test::button(program.trainingWindow(), "Command1")->isEnabled());
     }
 
     void trainingWindowIsNotMinimisedAlone_data() { trainingWindowBelongsToTheMainWindow_data(); }
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, opening);
         ui::Program& program = *running.program;
         QVERIFY(openTraining(opening));
-        QWidget* training = program.form3().window();
+        QWidget* training = program.trainingWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(training));
         training->setWindowState(Qt::WindowMinimized);
         QVERIFY(training->isMinimized());
@@ -233,10 +233,10 @@ private Q_SLOTS:
     void trainingWindowStaysMinimisedWithTheMainWindow()
     {
         ui::Program& program = *running.program;
-        QVERIFY(click(program.form1(), "Command5"));
-        QWidget* training = program.form3().window();
+        QVERIFY(click(program.mainWindow(), "Command5"));
+        QWidget* training = program.trainingWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(training));
-        program.form1().window()->setWindowState(Qt::WindowMinimized);
+        program.mainWindow().window()->setWindowState(Qt::WindowMinimized);
         training->setWindowState(Qt::WindowMinimized);
         QTest::qWait(500);
         QVERIFY(training->isMinimized());
@@ -246,12 +246,12 @@ private Q_SLOTS:
     void endTrainingRestoresAMinimisedMainWindow()
     {
         ui::Program& program = *running.program;
-        QVERIFY(click(program.form1(), "Command5"));
-        QVERIFY(QTest::qWaitForWindowExposed(program.form3().window()));
-        QWidget* main = program.form1().window();
+        QVERIFY(click(program.mainWindow(), "Command5"));
+        QVERIFY(QTest::qWaitForWindowExposed(program.trainingWindow().window()));
+        QWidget* main = program.mainWindow().window();
         main->setWindowState(Qt::WindowMinimized);
         QVERIFY(main->isMinimized());
-        QVERIFY(click(program.form3(), "Command4"));
+        QVERIFY(click(program.trainingWindow(), "Command4"));
         QVERIFY(!main->isMinimized());
         QVERIFY(main->isVisible());
         QVERIFY(main->isEnabled());
@@ -300,9 +300,9 @@ private:
     // The Training button or the menu item of the same name.
     [[nodiscard]] bool openTraining(const QString& opening)
     {
-        const ui::Form1& form1 = running.program->form1();
-        return opening == QLatin1String("Command5") ? click(form1, "Command5")
-                                                    : choose(form1, "practice");
+        const ui::MainWindow& mainWindow = running.program->mainWindow();
+        return opening == QLatin1String("Command5") ? click(mainWindow, "Command5")
+                                                    : choose(mainWindow, "practice");
     }
 
     test::RunningProgram running;

@@ -423,7 +423,7 @@ template <class TestDesktop> struct RunningProgramOn
         desktop = std::make_unique<TestDesktop>();
         program = std::make_unique<ui::Program>(*desktop);
         program->start();
-        [this] { QVERIFY(QTest::qWaitForWindowExposed(program->form1().window())); }();
+        [this] { QVERIFY(QTest::qWaitForWindowExposed(program->mainWindow().window())); }();
         return !QTest::currentTestFailed();
     }
 

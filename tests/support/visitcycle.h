@@ -13,20 +13,22 @@ namespace kadrelo::playthrough {
 // and the round stops there. mainTicks is the main window's stopped time.
 template <class Player> bool visitAndGame(ui::Program& program, Player& player, int mainTicks)
 {
-    namespace form1 = test::form1;
-    namespace form2 = test::form2;
-    namespace form3 = test::form3;
-    const ui::Form& main = program.form1();
-    const ui::Form& instructions = program.form2();
-    const ui::Form& training = program.form3();
-    return player.click(main, form1::training) && player.click(training, form3::start) &&
-           player.tick(training, 30) && player.click(training, form3::stop) &&
-           player.click(training, form3::reset) && // the training count outlives the window
-           player.click(training, form3::endTraining) && player.choose(main, "use") &&
-           player.click(instructions, form2::close) && player.click(main, form1::start) &&
-           player.tick(main, mainTicks) && player.click(main, form1::stop) &&
-           player.click(main, form1::again) &&
-           player.click(main, form1::clearList); // the list is the one thing meant to grow
+    namespace mainWindow = names::mainWindow;
+    namespace instructionsWindow = names::instructionsWindow;
+    namespace trainingWindow = names::trainingWindow;
+    const ui::Form& main = program.mainWindow();
+    const ui::Form& instructions = program.instructionsWindow();
+    const ui::Form& training = program.trainingWindow();
+    return player.click(main, mainWindow::training) &&
+           player.click(training, trainingWindow::start) && player.tick(training, 30) &&
+           player.click(training, trainingWindow::stop) &&
+           player.click(training,
+                        trainingWindow::reset) && // the training count outlives the window
+           player.click(training, trainingWindow::endTraining) &&
+           player.choose(main, "use") && player.click(instructions, instructionsWindow::close) &&
+           player.click(main, mainWindow::start) && player.tick(main, mainTicks) &&
+           player.click(main, mainWindow::stop) && player.click(main, mainWindow::again) &&
+           player.click(main, mainWindow::clearList); // the list is the one thing meant to grow
 }
 
 } // namespace kadrelo::playthrough

@@ -86,9 +86,9 @@ QStringList differences(const Observed& e, const Observed& a)
         }
     };
     check("ended", e.ended, a.ended);
-    text("Form1", window(e.form1), window(a.form1));
-    text("Form2", window(e.form2), window(a.form2));
-    text("Form3", window(e.form3), window(a.form3));
+    text("Form1", window(e.mainWindow), window(a.mainWindow));
+    text("Form2", window(e.instructionsWindow), window(a.instructionsWindow));
+    text("Form3", window(e.trainingWindow), window(a.trainingWindow));
     const auto states = [](std::initializer_list<bool> enabled) {
         QString s;
         for (bool on : enabled) {
@@ -96,26 +96,28 @@ QStringList differences(const Observed& e, const Observed& a)
         }
         return s;
     };
-    const auto form1Buttons = [&states](const Form1Buttons& b) {
+    const auto mainButtons = [&states](const MainButtons& b) {
         return states({b.start, b.stop, b.again, b.clearList, b.training});
     };
-    const auto form3Buttons = [&states](const Form3Buttons& b) {
+    const auto trainingButtons = [&states](const TrainingButtons& b) {
         return states({b.start, b.stop, b.reset, b.endTraining});
     };
-    if (e.form1.loaded && a.form1.loaded) {
-        text("Form1 buttons", form1Buttons(e.form1Buttons), form1Buttons(a.form1Buttons));
-        text("Text1", e.text1, a.text1);
-        text("List1", e.list1.join(u'|'), a.list1.join(u'|'));
-        text("Form1 Label1", e.form1Label, a.form1Label);
-        text("Form1 interval", QString::number(e.form1Interval), QString::number(a.form1Interval));
+    if (e.mainWindow.loaded && a.mainWindow.loaded) {
+        text("Form1 buttons", mainButtons(e.mainButtons), mainButtons(a.mainButtons));
+        text("Text1", e.shownTime, a.shownTime);
+        text("List1", e.results.join(u'|'), a.results.join(u'|'));
+        text("Form1 Label1", e.mainLabel, a.mainLabel);
+        text("Form1 interval", QString::number(e.mainInterval), QString::number(a.mainInterval));
     }
-    if (e.form2.loaded && a.form2.loaded) {
-        text("Form2 Label1", e.form2Label, a.form2Label);
+    if (e.instructionsWindow.loaded && a.instructionsWindow.loaded) {
+        text("Form2 Label1", e.instructionsLabel, a.instructionsLabel);
     }
-    if (e.form3.loaded && a.form3.loaded) {
-        text("Form3 buttons", form3Buttons(e.form3Buttons), form3Buttons(a.form3Buttons));
-        text("Form3 Label1", e.form3Label, a.form3Label);
-        text("Form3 interval", QString::number(e.form3Interval), QString::number(a.form3Interval));
+    if (e.trainingWindow.loaded && a.trainingWindow.loaded) {
+        text("Form3 buttons", trainingButtons(e.trainingButtons),
+             trainingButtons(a.trainingButtons));
+        text("Form3 Label1", e.trainingLabel, a.trainingLabel);
+        text("Form3 interval", QString::number(e.trainingInterval),
+             QString::number(a.trainingInterval));
     }
     check("notices", e.notices, a.notices);
     text("beeps", QString::number(e.beeps), QString::number(a.beeps));
@@ -125,7 +127,7 @@ QStringList differences(const Observed& e, const Observed& a)
 
 PlayerModel::PlayerModel()
 {
-    showForm1();
+    showMain();
 }
 
 bool PlayerModel::deliverable(Input input) const
@@ -133,16 +135,16 @@ bool PlayerModel::deliverable(Input input) const
     if (seen_.ended) {
         return false;
     }
-    const bool form1OnScreen = seen_.form1.loaded && seen_.form1.visible;
-    const bool form1MenusOpen = form1OnScreen && seen_.form1.enabled && !seen_.noticeUp;
+    const bool mainOnScreen = seen_.mainWindow.loaded && seen_.mainWindow.visible;
+    const bool mainMenusOpen = mainOnScreen && seen_.mainWindow.enabled && !seen_.noticeUp;
     switch (input) {
-    case Input::Form1Start:
-    case Input::Form1Stop:
-    case Input::Form1Again:
-    case Input::Form1ClearList:
-    case Input::Form1Training:
-    case Input::Form1CloseRequest:
-        return form1OnScreen;
+    case Input::MainStart:
+    case Input::MainStop:
+    case Input::MainAgain:
+    case Input::MainClearList:
+    case Input::MainTraining:
+    case Input::MainCloseRequest:
+        return mainOnScreen;
     case Input::MenuStart:
     case Input::MenuStop:
     case Input::MenuAgain:
@@ -151,20 +153,20 @@ bool PlayerModel::deliverable(Input input) const
     case Input::MenuExit:
     case Input::MenuInstructions:
     case Input::MenuAbout:
-        return form1MenusOpen;
-    case Input::Form1Tick:
-        return seen_.form1.loaded && seen_.form1Interval != 0;
-    case Input::Form2Close:
-    case Input::Form2CloseRequest:
-        return seen_.form2.loaded && seen_.form2.visible;
-    case Input::Form3Start:
-    case Input::Form3Stop:
-    case Input::Form3Reset:
-    case Input::Form3EndTraining:
-    case Input::Form3CloseRequest:
-        return seen_.form3.loaded && seen_.form3.visible;
-    case Input::Form3Tick:
-        return seen_.form3.loaded && seen_.form3Interval != 0;
+        return mainMenusOpen;
+    case Input::MainTick:
+        return seen_.mainWindow.loaded && seen_.mainInterval != 0;
+    case Input::InstructionsClose:
+    case Input::InstructionsCloseRequest:
+        return seen_.instructionsWindow.loaded && seen_.instructionsWindow.visible;
+    case Input::TrainingStart:
+    case Input::TrainingStop:
+    case Input::TrainingReset:
+    case Input::TrainingEndTraining:
+    case Input::TrainingCloseRequest:
+        return seen_.trainingWindow.loaded && seen_.trainingWindow.visible;
+    case Input::TrainingTick:
+        return seen_.trainingWindow.loaded && seen_.trainingInterval != 0;
     case Input::DismissNotice:
         return seen_.noticeUp;
     }
@@ -184,223 +186,224 @@ void PlayerModel::apply(Input input)
         return;
     }
     // Timer events still come while a notice is up; nothing else gets through.
-    if (seen_.noticeUp && input != Input::Form1Tick && input != Input::Form3Tick) {
+    if (seen_.noticeUp && input != Input::MainTick && input != Input::TrainingTick) {
         return;
     }
-    auto& b1 = seen_.form1Buttons;
-    auto& b3 = seen_.form3Buttons;
-    const bool form1Disabled = !seen_.form1.enabled;
+    auto& b1 = seen_.mainButtons;
+    auto& b3 = seen_.trainingButtons;
+    const bool mainDisabled = !seen_.mainWindow.enabled;
     switch (input) {
-    case Input::Form1Start:
-        if (form1Disabled || !b1.start) {
+    case Input::MainStart:
+        if (mainDisabled || !b1.start) {
             return;
         }
-        seen_.form1Interval = 100;
+        seen_.mainInterval = 100;
         b1.start = false;
         b1.stop = true;
         b1.again = false;
         b1.training = false;
         return;
     case Input::MenuStart:
-        seen_.form1Interval = 98;
+        seen_.mainInterval = 98;
         b1.start = false;
         b1.stop = true;
         b1.again = false;
         return;
-    case Input::Form1Stop:
+    case Input::MainStop:
     case Input::MenuStop:
-        if (input == Input::Form1Stop && (form1Disabled || !b1.stop)) {
+        if (input == Input::MainStop && (mainDisabled || !b1.stop)) {
             return;
         }
-        seen_.form1Interval = 0;
-        form1Count_.lastTime = seen_.form1Label;
+        seen_.mainInterval = 0;
+        mainCount_.lastTime = seen_.mainLabel;
         b1.start = false;
         b1.stop = false;
         b1.again = true;
-        if (input == Input::Form1Stop) {
+        if (input == Input::MainStop) {
             b1.training = false;
         }
-        judge(seen_.form1Label, [this] { seen_.text1 = lastTime(form1Count_); });
+        judge(seen_.mainLabel, [this] { seen_.shownTime = lastTime(mainCount_); });
         return;
-    case Input::Form1Again:
+    case Input::MainAgain:
     case Input::MenuAgain:
-        if (input == Input::Form1Again && (form1Disabled || !b1.again)) {
+        if (input == Input::MainAgain && (mainDisabled || !b1.again)) {
             return;
         }
-        reset(form1Count_, seen_.form1Label);
-        seen_.list1.prepend(lastTime(form1Count_));
-        seen_.text1.clear();
+        reset(mainCount_, seen_.mainLabel);
+        seen_.results.prepend(lastTime(mainCount_));
+        seen_.shownTime.clear();
         b1.start = true;
         b1.stop = false;
         b1.again = false;
-        if (input == Input::Form1Again) {
+        if (input == Input::MainAgain) {
             b1.training = true;
         }
         return;
-    case Input::Form1ClearList:
+    case Input::MainClearList:
     case Input::MenuClearList:
-        if (input == Input::Form1ClearList && (form1Disabled || !b1.clearList)) {
+        if (input == Input::MainClearList && (mainDisabled || !b1.clearList)) {
             return;
         }
-        seen_.text1.clear();
-        seen_.list1.clear();
+        seen_.shownTime.clear();
+        seen_.results.clear();
         return;
-    case Input::Form1Training:
-        if (form1Disabled || !b1.training) {
+    case Input::MainTraining:
+        if (mainDisabled || !b1.training) {
             return;
         }
-        seen_.form1.enabled = false;
-        showForm3();
+        seen_.mainWindow.enabled = false;
+        showTraining();
         return;
     case Input::MenuTraining:
-        seen_.form1.visible = false;
-        showForm3();
+        seen_.mainWindow.visible = false;
+        showTraining();
         return;
     case Input::MenuExit:
         end();
         return;
     case Input::MenuInstructions:
-        showForm2();
+        showInstructions();
         return;
     case Input::MenuAbout:
         notify(about(), nullptr);
         return;
-    case Input::Form1Tick:
-        tick(form1Count_, seen_.form1Label);
+    case Input::MainTick:
+        tick(mainCount_, seen_.mainLabel);
         return;
-    case Input::Form1CloseRequest:
-        if (!form1Disabled) {
-            unloadForm1();
+    case Input::MainCloseRequest:
+        if (!mainDisabled) {
+            unloadMain();
             endIfNothingLoaded();
         }
         return;
-    case Input::Form2Close:
-    case Input::Form2CloseRequest:
-        unloadForm2();
+    case Input::InstructionsClose:
+    case Input::InstructionsCloseRequest:
+        unloadInstructions();
         endIfNothingLoaded();
         return;
-    case Input::Form3Start:
+    case Input::TrainingStart:
         if (!b3.start) {
             return;
         }
-        seen_.form3Interval = 100;
+        seen_.trainingInterval = 100;
         b3.start = false;
         b3.stop = true;
         b3.reset = false;
         return;
-    case Input::Form3Stop:
+    case Input::TrainingStop:
         if (!b3.stop) {
             return;
         }
-        seen_.form3Interval = 0;
-        form3Count_.lastTime = seen_.form3Label;
+        seen_.trainingInterval = 0;
+        trainingCount_.lastTime = seen_.trainingLabel;
         b3.start = false;
         b3.stop = false;
         b3.reset = true;
-        judge(seen_.form3Label, nullptr);
+        judge(seen_.trainingLabel, nullptr);
         return;
-    case Input::Form3Reset:
+    case Input::TrainingReset:
         if (!b3.reset) {
             return;
         }
-        reset(form3Count_, seen_.form3Label);
+        reset(trainingCount_, seen_.trainingLabel);
         b3.start = true;
         b3.stop = false;
         b3.reset = false;
         return;
-    case Input::Form3EndTraining:
-    case Input::Form3CloseRequest:
-        if (input == Input::Form3EndTraining && !b3.endTraining) {
+    case Input::TrainingEndTraining:
+    case Input::TrainingCloseRequest:
+        if (input == Input::TrainingEndTraining && !b3.endTraining) {
             return;
         }
-        unloadForm3();
+        unloadTraining();
         endIfNothingLoaded();
         if (!seen_.ended) {
-            showForm1();
-            seen_.form1.enabled = true;
+            showMain();
+            seen_.mainWindow.enabled = true;
         }
         return;
-    case Input::Form3Tick:
-        tick(form3Count_, seen_.form3Label);
+    case Input::TrainingTick:
+        tick(trainingCount_, seen_.trainingLabel);
         return;
     case Input::DismissNotice:
         return;
     }
 }
 
-void PlayerModel::loadForm1()
+void PlayerModel::loadMain()
 {
-    seen_.form1 = {.loaded = true, .visible = false, .enabled = true};
-    seen_.form1Buttons = {
+    seen_.mainWindow = {.loaded = true, .visible = false, .enabled = true};
+    seen_.mainButtons = {
         .start = true, .stop = true, .again = true, .clearList = true, .training = true};
-    seen_.text1.clear();
-    seen_.list1.clear();
-    seen_.form1Label.clear();
-    seen_.form1Interval = 0;
+    seen_.shownTime.clear();
+    seen_.results.clear();
+    seen_.mainLabel.clear();
+    seen_.mainInterval = 0;
     // Load of Form1
-    seen_.form1Buttons.start = true;
-    seen_.form1Buttons.stop = false;
-    seen_.form1Buttons.again = false;
+    seen_.mainButtons.start = true;
+    seen_.mainButtons.stop = false;
+    seen_.mainButtons.again = false;
 }
 
-void PlayerModel::showForm1()
+void PlayerModel::showMain()
 {
-    if (!seen_.form1.loaded) {
-        loadForm1();
+    if (!seen_.mainWindow.loaded) {
+        loadMain();
     }
-    seen_.form1.visible = true;
+    seen_.mainWindow.visible = true;
 }
 
-void PlayerModel::showForm2()
+void PlayerModel::showInstructions()
 {
-    if (!seen_.form2.loaded) {
-        seen_.form2 = {.loaded = true, .visible = false, .enabled = true};
-        seen_.form2Label = instructions();
+    if (!seen_.instructionsWindow.loaded) {
+        seen_.instructionsWindow = {.loaded = true, .visible = false, .enabled = true};
+        seen_.instructionsLabel = instructions();
         seen_.beeps += 1;
     }
-    seen_.form2.visible = true;
+    seen_.instructionsWindow.visible = true;
 }
 
-void PlayerModel::showForm3()
+void PlayerModel::showTraining()
 {
-    if (!seen_.form3.loaded) {
-        seen_.form3 = {.loaded = true, .visible = false, .enabled = true};
-        seen_.form3Buttons = {.start = true, .stop = true, .reset = true, .endTraining = true};
-        seen_.form3Label.clear();
-        seen_.form3Interval = 0;
+    if (!seen_.trainingWindow.loaded) {
+        seen_.trainingWindow = {.loaded = true, .visible = false, .enabled = true};
+        seen_.trainingButtons = {.start = true, .stop = true, .reset = true, .endTraining = true};
+        seen_.trainingLabel.clear();
+        seen_.trainingInterval = 0;
     }
-    seen_.form3.visible = true;
+    seen_.trainingWindow.visible = true;
 }
 
-void PlayerModel::unloadForm1()
+void PlayerModel::unloadMain()
 {
-    seen_.form1 = {};
-    seen_.form1Interval = 0;
+    seen_.mainWindow = {};
+    seen_.mainInterval = 0;
 }
 
-void PlayerModel::unloadForm2()
+void PlayerModel::unloadInstructions()
 {
-    seen_.form2 = {};
+    seen_.instructionsWindow = {};
 }
 
-void PlayerModel::unloadForm3()
+void PlayerModel::unloadTraining()
 {
-    seen_.form3 = {};
-    seen_.form3Interval = 0;
+    seen_.trainingWindow = {};
+    seen_.trainingInterval = 0;
 }
 
 void PlayerModel::endIfNothingLoaded()
 {
-    if (!seen_.form1.loaded && !seen_.form2.loaded && !seen_.form3.loaded) {
+    if (!seen_.mainWindow.loaded && !seen_.instructionsWindow.loaded &&
+        !seen_.trainingWindow.loaded) {
         end();
     }
 }
 
 void PlayerModel::end()
 {
-    unloadForm1();
-    unloadForm2();
-    unloadForm3();
+    unloadMain();
+    unloadInstructions();
+    unloadTraining();
     seen_.ended = true;
 }
 

@@ -15,11 +15,11 @@ namespace kadrelo::model {
 
 enum class Input {
     // Main window: buttons, menu items, its timer, its close box.
-    Form1Start,
-    Form1Stop,
-    Form1Again,
-    Form1ClearList,
-    Form1Training,
+    MainStart,
+    MainStop,
+    MainAgain,
+    MainClearList,
+    MainTraining,
     MenuStart,
     MenuStop,
     MenuAgain,
@@ -28,18 +28,18 @@ enum class Input {
     MenuExit,
     MenuInstructions,
     MenuAbout,
-    Form1Tick,
-    Form1CloseRequest,
+    MainTick,
+    MainCloseRequest,
     // Instructions window.
-    Form2Close,
-    Form2CloseRequest,
+    InstructionsClose,
+    InstructionsCloseRequest,
     // Training window.
-    Form3Start,
-    Form3Stop,
-    Form3Reset,
-    Form3EndTraining,
-    Form3Tick,
-    Form3CloseRequest,
+    TrainingStart,
+    TrainingStop,
+    TrainingReset,
+    TrainingEndTraining,
+    TrainingTick,
+    TrainingCloseRequest,
     // The OK button of the notice that is up.
     DismissNotice,
 };
@@ -68,24 +68,24 @@ struct Window
 };
 
 // The Enabled settings of the main window's buttons.
-struct Form1Buttons
+struct MainButtons
 {
     bool start = false;     // Command1
     bool stop = false;      // Command2
     bool again = false;     // Command3
     bool clearList = false; // Command4
     bool training = false;  // Command5
-    friend bool operator==(const Form1Buttons&, const Form1Buttons&) = default;
+    friend bool operator==(const MainButtons&, const MainButtons&) = default;
 };
 
 // The Enabled settings of the training window's buttons.
-struct Form3Buttons
+struct TrainingButtons
 {
     bool start = false;       // Command1
     bool stop = false;        // Command2
     bool reset = false;       // Command3
     bool endTraining = false; // Command4
-    friend bool operator==(const Form3Buttons&, const Form3Buttons&) = default;
+    friend bool operator==(const TrainingButtons&, const TrainingButtons&) = default;
 };
 
 struct Count
@@ -99,18 +99,18 @@ struct Count
 struct Observed
 {
     bool ended = false;
-    Window form1;
-    Window form2;
-    Window form3;
-    Form1Buttons form1Buttons;
-    QString text1;
-    QStringList list1;
-    QString form1Label;
-    int form1Interval = 0;
-    QString form2Label;
-    Form3Buttons form3Buttons;
-    QString form3Label;
-    int form3Interval = 0;
+    Window mainWindow;
+    Window instructionsWindow;
+    Window trainingWindow;
+    MainButtons mainButtons;
+    QString shownTime;
+    QStringList results;
+    QString mainLabel;
+    int mainInterval = 0;
+    QString instructionsLabel;
+    TrainingButtons trainingButtons;
+    QString trainingLabel;
+    int trainingInterval = 0;
     std::vector<Notice> notices;
     int beeps = 0;
     bool noticeUp = false;
@@ -138,21 +138,21 @@ public:
     void apply(Input input);
 
 private:
-    void loadForm1();
-    void showForm1();
-    void showForm2();
-    void showForm3();
-    void unloadForm1();
-    void unloadForm2();
-    void unloadForm3();
+    void loadMain();
+    void showMain();
+    void showInstructions();
+    void showTraining();
+    void unloadMain();
+    void unloadInstructions();
+    void unloadTraining();
     void endIfNothingLoaded();
     void end();
     void judge(const QString& timeText, std::function<void()> afterDismissal);
     void notify(Notice notice, std::function<void()> afterDismissal);
 
     Observed seen_;
-    Count form1Count_;
-    Count form3Count_;
+    Count mainCount_;
+    Count trainingCount_;
     std::function<void()> afterDismissal_;
 };
 

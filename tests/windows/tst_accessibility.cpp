@@ -12,8 +12,8 @@
 #include <memory>
 
 using namespace kadrelo;
-namespace form1 = kadrelo::test::form1;
-namespace form3 = kadrelo::test::form3;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
@@ -61,31 +61,33 @@ private Q_SLOTS:
     // tree gives the time away, and its label reports itself invisible.
     void mainWindowNeverExposesTheRunningTime()
     {
-        const ui::Form1& form1 = run.program->form1();
-        QVERIFY(click(form1, form1::start));
-        QVERIFY(tick(form1, 25));
-        QCOMPARE(test::caption(form1, form1::timeLabel), QString("0:00:02:5"));
+        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        QVERIFY(click(mainWindow, mainWindow::start));
+        QVERIFY(tick(mainWindow, 25));
+        QCOMPARE(test::caption(mainWindow, mainWindow::timeLabel), QString("0:00:02:5"));
 
-        const QStringList texts = readableTexts(accessible(form1.window()));
+        const QStringList texts = readableTexts(accessible(mainWindow.window()));
         QVERIFY(texts.contains(QString::fromUtf8("ストップ")));
         for (const QString& text : texts) {
             QVERIFY2(!text.contains(u"0:00:"), qPrintable(text));
         }
-        QAccessibleInterface* label1 = accessible(control<QObject>(form1, form1::timeLabel));
-        QVERIFY(label1->state().invisible);
-        QVERIFY(!label1->state().focusable);
+        QAccessibleInterface* timeLabel =
+            accessible(control<QObject>(mainWindow, mainWindow::timeLabel));
+        QVERIFY(timeLabel->state().invisible);
+        QVERIFY(!timeLabel->state().focusable);
     }
 
     // On the training window the running time is there to be read.
     void trainingWindowReadsTheRunningTime()
     {
-        QVERIFY(click(run.program->form1(), form1::training));
-        const ui::Form3& form3 = run.program->form3();
-        QVERIFY(click(form3, form3::start));
-        QVERIFY(tick(form3, 25));
-        QAccessibleInterface* label1 = accessible(control<QObject>(form3, form3::timeLabel));
-        QCOMPARE(label1->text(QAccessible::Name), QString("0:00:02:5"));
-        QVERIFY(!label1->state().invisible);
+        QVERIFY(click(run.program->mainWindow(), mainWindow::training));
+        const ui::TrainingWindow& trainingWindow = run.program->trainingWindow();
+        QVERIFY(click(trainingWindow, trainingWindow::start));
+        QVERIFY(tick(trainingWindow, 25));
+        QAccessibleInterface* timeLabel =
+            accessible(control<QObject>(trainingWindow, trainingWindow::timeLabel));
+        QCOMPARE(timeLabel->text(QAccessible::Name), QString("0:00:02:5"));
+        QVERIFY(!timeLabel->state().invisible);
     }
 
     void controlsHaveNames_data()
@@ -129,13 +131,14 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         QFETCH(QString, control);
-        QVERIFY(choose(run.program->form1(), "use"));
+        QVERIFY(choose(run.program->mainWindow(), "use"));
         if (window == "Form3") {
-            QVERIFY(click(run.program->form1(), form1::training));
+            QVERIFY(click(run.program->mainWindow(), mainWindow::training));
         }
-        const ui::Form* form = window == "Form1"   ? static_cast<ui::Form*>(&run.program->form1())
-                               : window == "Form2" ? static_cast<ui::Form*>(&run.program->form2())
-                                                   : static_cast<ui::Form*>(&run.program->form3());
+        const ui::Form* form =
+            window == "Form1"   ? static_cast<ui::Form*>(&run.program->mainWindow())
+            : window == "Form2" ? static_cast<ui::Form*>(&run.program->instructionsWindow())
+                                : static_cast<ui::Form*>(&run.program->trainingWindow());
         QObject* widget = test::control<QObject>(*form, control.toLatin1().constData());
         QVERIFY(widget);
         QTEST(accessible(widget)->text(QAccessible::Name), "name");
@@ -153,30 +156,30 @@ private Q_SLOTS:
     void keysPressTheFocusedButton()
     {
         QFETCH(int, key);
-        const ui::Form1& form1 = run.program->form1();
-        form1.window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.window()));
+        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        mainWindow.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow.window()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form1, form1::start));
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(mainWindow, mainWindow::start));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
-        QCOMPARE(interval(form1), 100);
+        QCOMPARE(interval(mainWindow), 100);
     }
 
     // Alt puts the menu bar under the keyboard; Down opens メニュー and Return
     // chooses its first item, the menu Start.
     void altReachesTheMenus()
     {
-        const ui::Form1& form1 = run.program->form1();
-        form1.window()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form1.window()));
-        QMenuBar* bar = qobject_cast<QMainWindow*>(form1.window())->menuBar();
-        QTest::keyClick(form1.window(), Qt::Key_Alt);
+        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        mainWindow.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow.window()));
+        QMenuBar* bar = qobject_cast<QMainWindow*>(mainWindow.window())->menuBar();
+        QTest::keyClick(mainWindow.window(), Qt::Key_Alt);
         QVERIFY(bar->activeAction() != nullptr);
         QTest::keyClick(bar, Qt::Key_Down);
-        auto* menu = control<QMenu>(form1, "menu");
+        auto* menu = control<QMenu>(mainWindow, "menu");
         QVERIFY(QTest::qWaitFor([&] { return menu->isVisible(); }));
         QTest::keyClick(menu, Qt::Key_Return);
-        QCOMPARE(interval(form1), 98);
+        QCOMPARE(interval(mainWindow), 98);
     }
 
     void windowsArePresentedAsWindows_data()
@@ -196,11 +199,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         ui::Program& program = *run.program;
-        QVERIFY(choose(program.form1(), "use"));
-        QVERIFY(click(program.form1(), "Command5"));
-        const ui::Form& form = window == "Form1"   ? static_cast<ui::Form&>(program.form1())
-                               : window == "Form2" ? static_cast<ui::Form&>(program.form2())
-                                                   : static_cast<ui::Form&>(program.form3());
+        QVERIFY(choose(program.mainWindow(), "use"));
+        QVERIFY(click(program.mainWindow(), "Command5"));
+        const ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program.mainWindow())
+                               : window == "Form2"
+                                   ? static_cast<ui::Form&>(program.instructionsWindow())
+                                   : static_cast<ui::Form&>(program.trainingWindow());
         QAccessibleInterface* iface = accessible(form.window());
         QTEST(int(iface->role()), "role");
         QTEST(iface->text(QAccessible::Name), "name");
@@ -213,9 +217,9 @@ private Q_SLOTS:
     // text is there once, or it would be read out twice.
     void instructionsWindowCarriesItsText()
     {
-        QVERIFY(choose(run.program->form1(), "use"));
-        const ui::Form2& form2 = run.program->form2();
-        QAccessibleInterface* window = accessible(form2.window());
+        QVERIFY(choose(run.program->mainWindow(), "use"));
+        const ui::InstructionsWindow& instructionsWindow = run.program->instructionsWindow();
+        QAccessibleInterface* window = accessible(instructionsWindow.window());
         QCOMPARE(window->role(), QAccessible::Dialog);
         QCOMPARE(window->text(QAccessible::Name), QString::fromUtf8("操作方法"));
 
@@ -229,28 +233,30 @@ private Q_SLOTS:
                      QString::number(QAccessible::StaticText) + u' ' + ui::instructionsText(),
                      QString::number(QAccessible::Button) + QString::fromUtf8(" 閉じる"),
                  }));
-        QAccessibleInterface* label1 = accessible(control<QObject>(form2, "Label1"));
-        QVERIFY(label1->relations().isEmpty());
-        QVERIFY(!label1->state().invisible);
+        QAccessibleInterface* instructions =
+            accessible(control<QObject>(instructionsWindow, "Label1"));
+        QVERIFY(instructions->relations().isEmpty());
+        QVERIFY(!instructions->state().invisible);
         QVERIFY(
             ui::instructionsText().startsWith(QString::fromUtf8("スタートを押し3秒たったら\n")));
         const QStringList texts = readableTexts(window);
         QCOMPARE(texts.filter(QString::fromUtf8("スタートを押し3秒たったら")).size(), 1);
-        QCOMPARE(form2.window()->focusWidget(), control<QWidget>(form2, "Command1"));
+        QCOMPARE(instructionsWindow.window()->focusWidget(),
+                 control<QWidget>(instructionsWindow, "Command1"));
     }
 
     // Label4 lies outside the client area like the time label, and is as
     // silent: invisible, and without a text.
-    void label4IsConcealed()
+    void doNotMaximiseLabelIsConcealed()
     {
-        const ui::Form1& form1 = run.program->form1();
-        QAccessibleInterface* label4 = accessible(control<QObject>(form1, "Label4"));
-        QVERIFY(label4->state().invisible);
-        QVERIFY(!label4->state().focusable);
-        QCOMPARE(label4->text(QAccessible::Name), QString());
-        QVERIFY(!readableTexts(accessible(form1.window()))
+        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        QAccessibleInterface* doNotMaximise = accessible(control<QObject>(mainWindow, "Label4"));
+        QVERIFY(doNotMaximise->state().invisible);
+        QVERIFY(!doNotMaximise->state().focusable);
+        QCOMPARE(doNotMaximise->text(QAccessible::Name), QString());
+        QVERIFY(!readableTexts(accessible(mainWindow.window()))
                      .contains(QString::fromUtf8("最大化しないでください")));
-        QCOMPARE(test::caption(form1, "Label4"), QString::fromUtf8("最大化しないでください"));
+        QCOMPARE(test::caption(mainWindow, "Label4"), QString::fromUtf8("最大化しないでください"));
     }
 
 private:

@@ -468,11 +468,11 @@ private Q_SLOTS:
         if (condition == Condition::ThemeFont) {
             applyThemeFont();
         }
-        auto* label = control<QLabel>(form2(), "Label1");
+        auto* label = control<QLabel>(instructionsWindow(), "Label1");
         QVERIFY(label != nullptr);
         const QStringList lines = label->text().split(u'\n');
         QCOMPARE(lines.size(), 5);
-        QVERIFY(QRect(QPoint(), form2().window()->size()).contains(label->geometry()));
+        QVERIFY(QRect(QPoint(), instructionsWindow().window()->size()).contains(label->geometry()));
         // The text up to this line takes up as much of the label as this line
         // reaches down.
         const QString upToLine = lines.mid(0, line).join(u'\n');
@@ -513,7 +513,9 @@ private Q_SLOTS:
             QVERIFY2(low.isEmpty(), qPrintable(control->objectName() + QStringLiteral(": ") + low));
         });
         if (window == QLatin1String("Form2") && name == QLatin1String("Label1")) {
-            QCOMPARE(control<QLabel>(form2(), "Label1")->palette().color(QPalette::WindowText),
+            QCOMPARE(control<QLabel>(instructionsWindow(), "Label1")
+                         ->palette()
+                         .color(QPalette::WindowText),
                      QColor(0, 0, 255));
         }
     }
@@ -539,13 +541,13 @@ private Q_SLOTS:
         QFETCH(int, games);
         QVERIFY(openEveryWindow());
         for (int game = 0; game < games; ++game) {
-            QVERIFY(click(form1(), "Command1"));
-            QVERIFY(tick(form1(), 12));
-            QVERIFY(click(form1(), "Command2"));
-            QVERIFY(click(form1(), "Command3"));
+            QVERIFY(click(mainWindow(), "Command1"));
+            QVERIFY(tick(mainWindow(), 12));
+            QVERIFY(click(mainWindow(), "Command2"));
+            QVERIFY(click(mainWindow(), "Command3"));
         }
-        QWidget* window = form1().window();
-        auto* framed = control<QWidget>(form1(), name.toLatin1().constData());
+        QWidget* window = mainWindow().window();
+        auto* framed = control<QWidget>(mainWindow(), name.toLatin1().constData());
         QVERIFY(framed != nullptr);
         if (games > 0) {
             // The list lays out its rows, and its scroll bar, once back in the
@@ -596,9 +598,15 @@ private Q_SLOTS:
     }
 
 private:
-    [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }
-    [[nodiscard]] const ui::Form2& form2() const { return run.program->form2(); }
-    [[nodiscard]] const ui::Form3& form3() const { return run.program->form3(); }
+    [[nodiscard]] const ui::MainWindow& mainWindow() const { return run.program->mainWindow(); }
+    [[nodiscard]] const ui::InstructionsWindow& instructionsWindow() const
+    {
+        return run.program->instructionsWindow();
+    }
+    [[nodiscard]] const ui::TrainingWindow& trainingWindow() const
+    {
+        return run.program->trainingWindow();
+    }
 
     // Every window of the program open at once, the main window enabled.
     // False, with the current test failed, when one did not come up.
@@ -606,10 +614,10 @@ private:
     {
         [this] {
             QVERIFY(run.start());
-            QVERIFY(choose(form1(), "use"));
-            run.program->form3().show();
-            QVERIFY(QTest::qWaitForWindowExposed(form2().window()));
-            QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
+            QVERIFY(choose(mainWindow(), "use"));
+            run.program->trainingWindow().show();
+            QVERIFY(QTest::qWaitForWindowExposed(instructionsWindow().window()));
+            QVERIFY(QTest::qWaitForWindowExposed(trainingWindow().window()));
         }();
         return !QTest::currentTestFailed();
     }
@@ -631,21 +639,22 @@ private:
             checkNotice(window, check);
             return;
         }
-        const std::map<QString, const ui::Form*> forms = {
-            {"Form1", &form1()}, {"Form2", &form2()}, {"Form3", &form3()}};
+        const std::map<QString, const ui::Form*> forms = {{"Form1", &mainWindow()},
+                                                          {"Form2", &instructionsWindow()},
+                                                          {"Form3", &trainingWindow()}};
         const ui::Form& form = *forms.at(window);
         if (name == QLatin1String("Label1") && window == QLatin1String("Form3")) {
             // The time label with a time in it.
-            QVERIFY(click(form3(), "Command1"));
-            QVERIFY(tick(form3(), 30));
+            QVERIFY(click(trainingWindow(), "Command1"));
+            QVERIFY(tick(trainingWindow(), 30));
         }
         if (name == QLatin1String("List1") || name == QLatin1String("Text1")) {
             // A stopped time in the text box, and one filed in the list.
-            QVERIFY(click(form1(), "Command1"));
-            QVERIFY(tick(form1(), 30));
-            QVERIFY(click(form1(), "Command2"));
+            QVERIFY(click(mainWindow(), "Command1"));
+            QVERIFY(tick(mainWindow(), 30));
+            QVERIFY(click(mainWindow(), "Command2"));
             if (name == QLatin1String("List1")) {
-                QVERIFY(click(form1(), "Command3"));
+                QVERIFY(click(mainWindow(), "Command3"));
             }
         }
         if (name == QLatin1String("menu bar")) {
@@ -681,11 +690,11 @@ private:
             real.show({shown.prompt.toStdString(), shown.title.toStdString(), shown.style});
         };
         if (which == QLatin1String("About")) {
-            QVERIFY(choose(form1(), "ver"));
+            QVERIFY(choose(mainWindow(), "ver"));
         } else {
-            QVERIFY(click(form1(), "Command1"));
-            QVERIFY(tick(form1(), which == QLatin1String("congratulation") ? 30 : 29));
-            QVERIFY(click(form1(), "Command2"));
+            QVERIFY(click(mainWindow(), "Command1"));
+            QVERIFY(tick(mainWindow(), which == QLatin1String("congratulation") ? 30 : 29));
+            QVERIFY(click(mainWindow(), "Command2"));
         }
         run.desktop->onNotice = nullptr;
         QVERIFY(box.answered());

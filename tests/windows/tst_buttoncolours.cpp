@@ -100,8 +100,8 @@ private Q_SLOTS:
     {
         QApplication::setPalette(lightScheme());
         QVERIFY(run.start());
-        QVERIFY(click(run.program->form1(), "Command5"));
-        QVERIFY(QTest::qWaitForWindowExposed(run.program->form3().window()));
+        QVERIFY(click(run.program->mainWindow(), "Command5"));
+        QVERIFY(QTest::qWaitForWindowExposed(run.program->trainingWindow().window()));
     }
 
     void cleanup()
@@ -142,8 +142,8 @@ private Q_SLOTS:
         QFETCH(bool, windowColours);
         QFETCH(Change, change);
         const ui::Form& form = window == QLatin1String("Form1")
-                                   ? static_cast<const ui::Form&>(run.program->form1())
-                                   : run.program->form3();
+                                   ? static_cast<const ui::Form&>(run.program->mainWindow())
+                                   : run.program->trainingWindow();
         if (change == Change::Scheme) {
             QApplication::setPalette(darkScheme());
             // A new scheme reaches the windows through the event loop.

@@ -7,8 +7,8 @@
 #include <memory>
 
 using namespace kadrelo;
-namespace form1 = kadrelo::test::form1;
-namespace form2 = kadrelo::test::form2;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace instructionsWindow = kadrelo::names::instructionsWindow;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -25,7 +25,7 @@ QString repeated(const QString& piece, int times)
 
 } // namespace
 
-class TestForm2 : public QObject
+class TestInstructions : public QObject
 {
     Q_OBJECT
 
@@ -38,8 +38,9 @@ private Q_SLOTS:
     // Four lines on how to play, then seven ideographic spaces and the credit.
     void instructionsTextIsExact()
     {
-        QVERIFY(choose(form1(), "use"));
-        const QStringList lines = caption(form2(), form2::instructions).split(u'\n');
+        QVERIFY(choose(mainWindow(), "use"));
+        const QStringList lines =
+            caption(instructionsWindow(), instructionsWindow::instructions).split(u'\n');
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0], QString::fromUtf8("スタートを押し3秒たったら"));
         QCOMPARE(lines[1], QString::fromUtf8("ストップを押してください"));
@@ -56,14 +57,16 @@ private Q_SLOTS:
     void loadBeepsOnceAfterTheText()
     {
         QString textAtBeep;
-        run.desktop->onBeep = [&] { textAtBeep = caption(form2(), form2::instructions); };
-        QVERIFY(choose(form1(), "use"));
+        run.desktop->onBeep = [&] {
+            textAtBeep = caption(instructionsWindow(), instructionsWindow::instructions);
+        };
+        QVERIFY(choose(mainWindow(), "use"));
         QCOMPARE(run.desktop->beeps, 1);
         QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
 
-        QWidget* first = form2().window();
-        QVERIFY(choose(form1(), "use"));
-        QCOMPARE(form2().window(), first);
+        QWidget* first = instructionsWindow().window();
+        QVERIFY(choose(mainWindow(), "use"));
+        QCOMPARE(instructionsWindow().window(), first);
         QCOMPARE(run.desktop->beeps, 1);
         const auto topLevels = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(topLevels.begin(), topLevels.end(),
@@ -84,15 +87,15 @@ private Q_SLOTS:
     {
         QFETCH(bool, byCloseBox);
         for (int visit = 1; visit <= 3; ++visit) {
-            QVERIFY(choose(form1(), "use"));
-            QVERIFY(form2().isLoaded());
+            QVERIFY(choose(mainWindow(), "use"));
+            QVERIFY(instructionsWindow().isLoaded());
             QCOMPARE(run.desktop->beeps, visit);
             if (byCloseBox) {
-                form2().window()->close();
+                instructionsWindow().window()->close();
             } else {
-                QVERIFY(click(form2(), form2::close));
+                QVERIFY(click(instructionsWindow(), instructionsWindow::close));
             }
-            QVERIFY(!form2().isLoaded());
+            QVERIFY(!instructionsWindow().isLoaded());
         }
         QCOMPARE(run.desktop->quits, 0);
     }
@@ -100,22 +103,22 @@ private Q_SLOTS:
     // The instructions do not block the game.
     void gameStaysPlayableWhileOpen()
     {
-        QVERIFY(choose(form1(), "use"));
-        QVERIFY(QTest::qWaitForWindowExposed(form2().window()));
-        QVERIFY(form1().window()->isEnabled());
-        QVERIFY(click(form1(), form1::start));
-        QVERIFY(test::tick(form1(), 30));
-        QVERIFY(click(form1(), form1::stop));
+        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(QTest::qWaitForWindowExposed(instructionsWindow().window()));
+        QVERIFY(mainWindow().window()->isEnabled());
+        QVERIFY(click(mainWindow(), mainWindow::start));
+        QVERIFY(test::tick(mainWindow(), 30));
+        QVERIFY(click(mainWindow(), mainWindow::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
-        QVERIFY(form2().isLoaded());
+        QVERIFY(instructionsWindow().isLoaded());
     }
 
     // Blue text in the rounded face, fitting its label; Close centred on the
     // bottom edge, with the focus.
     void layout()
     {
-        QVERIFY(choose(form1(), "use"));
-        QWidget* window = form2().window();
+        QVERIFY(choose(mainWindow(), "use"));
+        QWidget* window = instructionsWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QString::fromUtf8("操作方法"));
         QCOMPARE(window->size(), QSize(369, 201));
@@ -124,14 +127,15 @@ private Q_SLOTS:
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
 
-        auto* label1 = control<QLabel>(form2(), form2::instructions);
-        QCOMPARE(label1->geometry(), QRect(0, 0, 361, 169));
-        QCOMPARE(QFontInfo(label1->font()).family(), QString("MotoyaLMaru"));
-        QCOMPARE(label1->palette().color(QPalette::WindowText), QColor(0, 0, 255));
-        QVERIFY2(label1->heightForWidth(label1->width()) <= label1->height(),
+        auto* instructions =
+            control<QLabel>(instructionsWindow(), instructionsWindow::instructions);
+        QCOMPARE(instructions->geometry(), QRect(0, 0, 361, 169));
+        QCOMPARE(QFontInfo(instructions->font()).family(), QString("MotoyaLMaru"));
+        QCOMPARE(instructions->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QVERIFY2(instructions->heightForWidth(instructions->width()) <= instructions->height(),
                  "the instructions do not fit their label");
 
-        auto* close = control<QPushButton>(form2(), form2::close);
+        auto* close = control<QPushButton>(instructionsWindow(), instructionsWindow::close);
         QCOMPARE(close->text(), QString::fromUtf8("閉じる"));
         QCOMPARE(close->geometry(), QRect(144, 176, 81, 25));
         QCOMPARE(close->geometry().center().x() * 2 + 1, window->width());
@@ -143,7 +147,7 @@ private Q_SLOTS:
     // ideographic spaces and four spaces; the information icon.
     void aboutMessageIsExact()
     {
-        QVERIFY(choose(form1(), "ver"));
+        QVERIFY(choose(mainWindow(), "ver"));
         QCOMPARE(run.desktop->notices.size(), 1U);
         const test::FakeDesktop::Shown& about = run.desktop->notices[0];
         QCOMPARE(about.title, QString::fromUtf8("バージョン情報"));
@@ -162,30 +166,33 @@ private Q_SLOTS:
     // running until they are closed too.
     void programEndsWithItsLastWindow()
     {
-        QVERIFY(choose(form1(), "use"));
-        form1().window()->close();
-        QVERIFY(!form1().isLoaded());
+        QVERIFY(choose(mainWindow(), "use"));
+        mainWindow().window()->close();
+        QVERIFY(!mainWindow().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
-        form2().window()->close();
+        instructionsWindow().window()->close();
         QCOMPARE(run.desktop->quits, 1);
     }
 
     // Exit closes the instructions too, at once.
     void exitClosesEveryWindow()
     {
-        QVERIFY(choose(form1(), "use"));
-        QVERIFY(choose(form1(), "end"));
-        QVERIFY(!form1().isLoaded());
-        QVERIFY(!form2().isLoaded());
+        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), "end"));
+        QVERIFY(!mainWindow().isLoaded());
+        QVERIFY(!instructionsWindow().isLoaded());
         QCOMPARE(run.desktop->quits, 1);
     }
 
 private:
-    [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }
-    [[nodiscard]] const ui::Form2& form2() const { return run.program->form2(); }
+    [[nodiscard]] const ui::MainWindow& mainWindow() const { return run.program->mainWindow(); }
+    [[nodiscard]] const ui::InstructionsWindow& instructionsWindow() const
+    {
+        return run.program->instructionsWindow();
+    }
 
     test::RunningProgram run;
 };
 
-QTEST_MAIN(TestForm2)
+QTEST_MAIN(TestInstructions)
 #include "tst_instructionswindow.moc"

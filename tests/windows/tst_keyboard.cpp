@@ -176,10 +176,10 @@ private Q_SLOTS:
         QFETCH(QString, focus);
         QFETCH(QString, command);
         QVERIFY(startWith(recorded));
-        ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->form1())
-                                           : static_cast<ui::Form&>(program->form3());
+        ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->mainWindow())
+                                           : static_cast<ui::Form&>(program->trainingWindow());
         if (window == "Form3") {
-            QVERIFY(click(program->form1(), "Command5"));
+            QVERIFY(click(program->mainWindow(), "Command5"));
         }
         for (const QString& step : before) {
             const QByteArray name = step.toLatin1();
@@ -214,33 +214,33 @@ private Q_SLOTS:
     void keyboardOnlyGamesOnTheMainWindow()
     {
         QVERIFY(startWith(real));
-        const ui::Form1& form1 = program->form1();
-        QVERIFY(activate(form1));
-        keyClick(form1, Qt::Key_Tab);
-        QCOMPARE(focusIn(form1), QString("Command1"));
+        const ui::MainWindow& mainWindow = program->mainWindow();
+        QVERIFY(activate(mainWindow));
+        keyClick(mainWindow, Qt::Key_Tab);
+        QCOMPARE(focusIn(mainWindow), QString("Command1"));
 
         QStringList filed;
         for (int ticks : {30, 29, 25, 31}) {
-            keyClick(form1, Qt::Key_Space);
-            QCOMPARE(focusIn(form1), QString("Command2"));
-            QCOMPARE(interval(form1), 100);
-            QVERIFY(tick(form1, ticks));
+            keyClick(mainWindow, Qt::Key_Space);
+            QCOMPARE(focusIn(mainWindow), QString("Command2"));
+            QCOMPARE(interval(mainWindow), 100);
+            QVERIFY(tick(mainWindow, ticks));
             const bool judged = ticks != 25;
             test::NextMessageBox box(dismissWithReturn);
-            keyClick(form1, Qt::Key_Space);
+            keyClick(mainWindow, Qt::Key_Space);
             if (judged) {
                 QVERIFY(box.answered());
             } else {
                 QVERIFY(!box.shown());
             }
-            QCOMPARE(interval(form1), 0);
+            QCOMPARE(interval(mainWindow), 0);
             const QString time = QString::fromStdString(timeText(0, ticks));
-            QCOMPARE(control<QLineEdit>(form1, "Text1")->text(), time);
-            QCOMPARE(focusIn(form1), QString("Command3"));
-            keyClick(form1, Qt::Key_Space);
+            QCOMPARE(control<QLineEdit>(mainWindow, "Text1")->text(), time);
+            QCOMPARE(focusIn(mainWindow), QString("Command3"));
+            keyClick(mainWindow, Qt::Key_Space);
             filed.prepend(time);
-            QCOMPARE(test::listItems(form1), filed);
-            QCOMPARE(focusIn(form1), QString("Command1"));
+            QCOMPARE(test::listItems(mainWindow), filed);
+            QCOMPARE(focusIn(mainWindow), QString("Command1"));
         }
     }
 
@@ -249,31 +249,32 @@ private Q_SLOTS:
     void keyboardOnlyTraining()
     {
         QVERIFY(startWith(real));
-        QVERIFY(click(program->form1(), "Command5"));
-        const ui::Form3& form3 = program->form3();
-        QVERIFY(activate(form3));
-        QCOMPARE(focusIn(form3), QString("Command2"));
+        QVERIFY(click(program->mainWindow(), "Command5"));
+        const ui::TrainingWindow& trainingWindow = program->trainingWindow();
+        QVERIFY(activate(trainingWindow));
+        QCOMPARE(focusIn(trainingWindow), QString("Command2"));
 
-        keyClick(form3, Qt::Key_Space); // Stop on the empty label: no notice
-        QCOMPARE(focusIn(form3), QString("Command3"));
+        keyClick(trainingWindow, Qt::Key_Space); // Stop on the empty label: no notice
+        QCOMPARE(focusIn(trainingWindow), QString("Command3"));
         for (int ticks : {30, 12, 29}) {
-            keyClick(form3, Qt::Key_Space); // Reset
-            QCOMPARE(focusIn(form3), QString("Command1"));
-            QCOMPARE(test::caption(form3, "Label1"), QString());
-            keyClick(form3, Qt::Key_Space); // Start
-            QCOMPARE(focusIn(form3), QString("Command2"));
-            QCOMPARE(interval(form3), 100);
-            QVERIFY(tick(form3, ticks));
+            keyClick(trainingWindow, Qt::Key_Space); // Reset
+            QCOMPARE(focusIn(trainingWindow), QString("Command1"));
+            QCOMPARE(test::caption(trainingWindow, "Label1"), QString());
+            keyClick(trainingWindow, Qt::Key_Space); // Start
+            QCOMPARE(focusIn(trainingWindow), QString("Command2"));
+            QCOMPARE(interval(trainingWindow), 100);
+            QVERIFY(tick(trainingWindow, ticks));
             test::NextMessageBox box(dismissWithReturn);
-            keyClick(form3, Qt::Key_Space); // Stop
+            keyClick(trainingWindow, Qt::Key_Space); // Stop
             if (ticks != 12) {
                 QVERIFY(box.answered());
             } else {
                 QVERIFY(!box.shown());
             }
-            QCOMPARE(interval(form3), 0);
-            QCOMPARE(focusIn(form3), QString("Command3"));
-            QCOMPARE(test::caption(form3, "Label1"), QString::fromStdString(timeText(0, ticks)));
+            QCOMPARE(interval(trainingWindow), 0);
+            QCOMPARE(focusIn(trainingWindow), QString("Command3"));
+            QCOMPARE(test::caption(trainingWindow, "Label1"),
+                     QString::fromStdString(timeText(0, ticks)));
         }
     }
 
@@ -295,10 +296,10 @@ private Q_SLOTS:
         QFETCH(QString, opener);
         QFETCH(bool, marked);
         QVERIFY(startWith(real));
-        const ui::Form1& form1 = program->form1();
-        QVERIFY(click(form1, "Command1"));
-        QVERIFY(tick(form1, 30));
-        QVERIFY(activate(form1));
+        const ui::MainWindow& mainWindow = program->mainWindow();
+        QVERIFY(click(mainWindow, "Command1"));
+        QVERIFY(tick(mainWindow, 30));
+        QVERIFY(activate(mainWindow));
 
         bool upAfterRepeats = false;
         bool goneAfterFreshPress = false;
@@ -323,10 +324,10 @@ private Q_SLOTS:
             goneAfterFreshPress = !shown->isVisible();
         });
         if (opener == "ver") {
-            QVERIFY(choose(form1, "ver"));
+            QVERIFY(choose(mainWindow, "ver"));
         } else {
-            control<QWidget>(form1, "Command2")->setFocus(Qt::TabFocusReason);
-            press(form1.window(), Qt::Key_Return);
+            control<QWidget>(mainWindow, "Command2")->setFocus(Qt::TabFocusReason);
+            press(mainWindow.window(), Qt::Key_Return);
         }
         QVERIFY(box.answered());
         QVERIFY(upAfterRepeats);
@@ -351,7 +352,7 @@ private Q_SLOTS:
             press(window, Qt::Key_Escape);
             gone = !shown->isVisible();
         });
-        QVERIFY(choose(program->form1(), "ver"));
+        QVERIFY(choose(program->mainWindow(), "ver"));
         QVERIFY(box.answered());
         QVERIFY(gone);
     }

@@ -9,7 +9,7 @@
 #include <memory>
 
 using namespace kadrelo;
-namespace form1 = kadrelo::test::form1;
+namespace mainWindow = kadrelo::names::mainWindow;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -29,7 +29,7 @@ const QString nearMiss = QString::fromUtf8("あーおしい・・・");
 
 } // namespace
 
-class TestForm1 : public QObject
+class TestMain : public QObject
 {
     Q_OBJECT
 
@@ -43,8 +43,8 @@ private Q_SLOTS:
     void loadReadiesStartWithListFocused()
     {
         QCOMPARE(enabledStates(form(), allButtons), QString("TFFTT"));
-        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form(), form1::results));
-        QCOMPARE(caption(form(), form1::timeLabel), QString());
+        QCOMPARE(QApplication::focusWidget(), control<QWidget>(form(), mainWindow::results));
+        QCOMPARE(caption(form(), mainWindow::timeLabel), QString());
         QCOMPARE(interval(form()), 0);
     }
 
@@ -54,27 +54,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("enabled"); // Command1 to Command5
         QTest::addColumn<int>("interval");
 
-        QTest::newRow("Start") << QStringList{form1::start} << "FTFTF" << 100;
+        QTest::newRow("Start") << QStringList{mainWindow::start} << "FTFTF" << 100;
         QTest::newRow("Start, Stop")
-            << QStringList{form1::start, "tick:4", form1::stop} << "FFTTF" << 0;
+            << QStringList{mainWindow::start, "tick:4", mainWindow::stop} << "FFTTF" << 0;
         QTest::newRow("Start, Stop, Again")
-            << QStringList{form1::start, form1::stop, form1::again} << "TFFTT" << 0;
+            << QStringList{mainWindow::start, mainWindow::stop, mainWindow::again} << "TFFTT" << 0;
         QTest::newRow("disabled Stop and Again do nothing")
-            << QStringList{form1::stop, form1::again} << "TFFTT" << 0;
+            << QStringList{mainWindow::stop, mainWindow::again} << "TFFTT" << 0;
         QTest::newRow("disabled Start does nothing while running")
-            << QStringList{form1::start, form1::start, form1::again} << "FTFTF" << 100;
+            << QStringList{mainWindow::start, mainWindow::start, mainWindow::again} << "FTFTF"
+            << 100;
         QTest::newRow("menu Start keeps Training") << QStringList{"menu:start"} << "FTFTT" << 98;
         QTest::newRow("menu Start while running")
-            << QStringList{form1::start, "menu:start"} << "FTFTF" << 98;
+            << QStringList{mainWindow::start, "menu:start"} << "FTFTF" << 98;
         QTest::newRow("menu Stop keeps Training")
             << QStringList{"menu:start", "menu:stop"} << "FFTTT" << 0;
         QTest::newRow("menu Stop before any Start") << QStringList{"menu:stop"} << "FFTTT" << 0;
         QTest::newRow("menu Again keeps Training off")
-            << QStringList{form1::start, form1::stop, "menu:mone"} << "TFFTF" << 0;
+            << QStringList{mainWindow::start, mainWindow::stop, "menu:mone"} << "TFFTF" << 0;
         QTest::newRow("menu Again while running leaves the timer")
-            << QStringList{form1::start, "tick:12", "menu:mone"} << "TFFTF" << 100;
+            << QStringList{mainWindow::start, "tick:12", "menu:mone"} << "TFFTF" << 100;
         QTest::newRow("Clear list leaves the states")
-            << QStringList{form1::start, form1::clearList, "menu:clear"} << "FTFTF" << 100;
+            << QStringList{mainWindow::start, mainWindow::clearList, "menu:clear"} << "FTFTF"
+            << 100;
     }
 
     // The button cycle Ready, Running, Stopped, and what the menu items change.
@@ -98,7 +100,7 @@ private Q_SLOTS:
         const QString well = QString::fromUtf8("おめでとうございます");
         const QString pity = QString::fromUtf8("ざんねんでした");
         const QString none;
-        for (const char* stop : {form1::stop, "menu:stop"}) {
+        for (const char* stop : {mainWindow::stop, "menu:stop"}) {
             const auto row = [stop](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", stop, name) << QString::fromLatin1(stop);
             };
@@ -123,10 +125,10 @@ private Q_SLOTS:
         QFETCH(QString, prompt);
         QFETCH(QString, shown);
 
-        QVERIFY(play(form(), {form1::start, "tick:" + QString::number(ticks)}));
-        QString text1WhileNoticeUp = "not asked";
+        QVERIFY(play(form(), {mainWindow::start, "tick:" + QString::number(ticks)}));
+        QString shownTimeWhileNoticeUp = "not asked";
         run.desktop->onNotice = [&] {
-            text1WhileNoticeUp = control<QLineEdit>(form(), form1::shownTime)->text();
+            shownTimeWhileNoticeUp = control<QLineEdit>(form(), mainWindow::shownTime)->text();
         };
         QVERIFY(play(form(), {stop}));
 
@@ -137,10 +139,10 @@ private Q_SLOTS:
             QCOMPARE(run.desktop->notices[0].prompt, prompt);
             QTEST(run.desktop->notices[0].title, "title");
             QTEST(run.desktop->notices[0].style, "icon");
-            QCOMPARE(text1WhileNoticeUp, QString());
+            QCOMPARE(shownTimeWhileNoticeUp, QString());
         }
-        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), shown);
-        QCOMPARE(caption(form(), form1::timeLabel), shown);
+        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), shown);
+        QCOMPARE(caption(form(), mainWindow::timeLabel), shown);
     }
 
     // Again files each time at the top: the newest is first, and nothing is dropped.
@@ -148,13 +150,13 @@ private Q_SLOTS:
     {
         QStringList expected;
         for (int game = 1; game <= 12; ++game) {
-            QVERIFY(play(form(), {form1::start, "tick:" + QString::number(game), form1::stop,
-                                  form1::again}));
+            QVERIFY(play(form(), {mainWindow::start, "tick:" + QString::number(game),
+                                  mainWindow::stop, mainWindow::again}));
             expected.prepend(QString::fromStdString(timeText(0, game)));
         }
         QCOMPARE(listItems(form()), expected);
-        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), QString());
-        QCOMPARE(caption(form(), form1::timeLabel), QString());
+        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), QString());
+        QCOMPARE(caption(form(), mainWindow::timeLabel), QString());
     }
 
     void menuVariants_data()
@@ -164,21 +166,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("list");
 
         QTest::newRow("menu Start after Stop resumes the held count")
-            << QStringList{form1::start, "tick:15", form1::stop, "menu:start", "tick:1"}
+            << QStringList{mainWindow::start, "tick:15", mainWindow::stop, "menu:start", "tick:1"}
             << "0:00:01:6" << QStringList{};
         QTest::newRow("menu Start while running keeps counting")
-            << QStringList{form1::start, "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
+            << QStringList{mainWindow::start, "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
             << QStringList{};
         QTest::newRow("menu Again while running starts again from one tenth")
-            << QStringList{form1::start, "tick:12", "menu:mone", "tick:1"} << "0:00:00:1"
+            << QStringList{mainWindow::start, "tick:12", "menu:mone", "tick:1"} << "0:00:00:1"
             << QStringList{""};
         QTest::newRow("menu Again before any Stop files an empty line")
             << QStringList{"menu:mone"} << "" << QStringList{""};
         QTest::newRow("menu Again twice files the same time twice")
-            << QStringList{form1::start, "tick:29", form1::stop, "menu:mone", "menu:mone"} << ""
-            << QStringList{"0:00:02:9", "0:00:02:9"};
+            << QStringList{mainWindow::start, "tick:29", mainWindow::stop, "menu:mone", "menu:mone"}
+            << "" << QStringList{"0:00:02:9", "0:00:02:9"};
         QTest::newRow("menu Stop before any Start files an empty line")
-            << QStringList{"menu:stop", form1::again} << "" << QStringList{""};
+            << QStringList{"menu:stop", mainWindow::again} << "" << QStringList{""};
     }
 
     // The menu commands run their own sequences, whatever the buttons show.
@@ -186,38 +188,38 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, steps);
         QVERIFY(play(form(), steps));
-        QTEST(caption(form(), form1::timeLabel), "label");
+        QTEST(caption(form(), mainWindow::timeLabel), "label");
         QTEST(listItems(form()), "list");
     }
 
     // Stop chosen again from the menu judges the same time again.
     void menuStopAgainJudgesTheSameTimeAgain()
     {
-        QVERIFY(play(form(), {form1::start, "tick:30", form1::stop, "menu:stop"}));
+        QVERIFY(play(form(), {mainWindow::start, "tick:30", mainWindow::stop, "menu:stop"}));
         QCOMPARE(run.desktop->notices.size(), 2U);
         QCOMPARE(run.desktop->notices[1].prompt, congratulation);
-        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), QString("0:00:03:0"));
+        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), QString("0:00:03:0"));
     }
 
     // Clear list, by button or menu, empties Text1 and List1 and nothing else.
     void clearListLeavesButtonsAndStopwatch_data()
     {
         QTest::addColumn<QString>("clear");
-        QTest::newRow("button") << form1::clearList;
+        QTest::newRow("button") << mainWindow::clearList;
         QTest::newRow("menu") << "menu:clear";
     }
 
     void clearListLeavesButtonsAndStopwatch()
     {
         QFETCH(QString, clear);
-        QVERIFY(play(form(), {form1::start, "tick:7", form1::stop, form1::again, form1::start,
-                              "tick:3", form1::stop}));
+        QVERIFY(play(form(), {mainWindow::start, "tick:7", mainWindow::stop, mainWindow::again,
+                              mainWindow::start, "tick:3", mainWindow::stop}));
         QVERIFY(play(form(), {clear}));
         QCOMPARE(listItems(form()), QStringList{});
-        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), QString());
+        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), QString());
         QCOMPARE(enabledStates(form(), allButtons), QString("FFTTF"));
         QVERIFY(play(form(), {"menu:start", "tick:1"}));
-        QCOMPARE(caption(form(), form1::timeLabel), QString("0:00:00:4"));
+        QCOMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:4"));
     }
 
     // The time label lies below the fixed client area at every moment of a game.
@@ -225,16 +227,17 @@ private Q_SLOTS:
     {
         auto* window = qobject_cast<QMainWindow*>(form().window());
         QWidget* client = window->centralWidget();
-        auto* label1 = control<QLabel>(form(), form1::timeLabel);
+        auto* timeLabel = control<QLabel>(form(), mainWindow::timeLabel);
         QCOMPARE(client->size(), QSize(340, 178));
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        for (const QStringList& steps : {QStringList{form1::start, "tick:30"},
-                                         QStringList{form1::stop}, QStringList{form1::again}}) {
+        for (const QStringList& steps :
+             {QStringList{mainWindow::start, "tick:30"}, QStringList{mainWindow::stop},
+              QStringList{mainWindow::again}}) {
             QVERIFY(play(form(), steps));
-            QCOMPARE(label1->parentWidget(), client);
-            QVERIFY(!client->rect().intersects(label1->geometry()));
-            QVERIFY(label1->visibleRegion().isEmpty());
+            QCOMPARE(timeLabel->parentWidget(), client);
+            QVERIFY(!client->rect().intersects(timeLabel->geometry()));
+            QVERIFY(timeLabel->visibleRegion().isEmpty());
         }
     }
 
@@ -291,7 +294,7 @@ private Q_SLOTS:
     {
         const QStringList focusable{"List1", "Command3", "Command1", "Command2",
                                     "Text1", "Command4", "Command5"};
-        QWidget* first = control<QWidget>(form(), form1::results);
+        QWidget* first = control<QWidget>(form(), mainWindow::results);
         QStringList order{first->objectName()};
         for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
             if (focusable.contains(w->objectName())) {
@@ -313,10 +316,11 @@ private Q_SLOTS:
     void everyWindowShowsTheProgramIcon()
     {
         QVERIFY(choose(form(), "use"));
-        QVERIFY(click(form(), form1::training));
-        for (const ui::Form* window : {static_cast<const ui::Form*>(&run.program->form1()),
-                                       static_cast<const ui::Form*>(&run.program->form2()),
-                                       static_cast<const ui::Form*>(&run.program->form3())}) {
+        QVERIFY(click(form(), mainWindow::training));
+        for (const ui::Form* window :
+             {static_cast<const ui::Form*>(&run.program->mainWindow()),
+              static_cast<const ui::Form*>(&run.program->instructionsWindow()),
+              static_cast<const ui::Form*>(&run.program->trainingWindow())}) {
             const QIcon icon = window->window()->windowIcon();
             QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
             QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
@@ -328,7 +332,7 @@ private Q_SLOTS:
     // Exit closes every window at once and quits.
     void exitEndsTheProgram()
     {
-        QVERIFY(play(form(), {form1::start, "tick:3", "menu:end"}));
+        QVERIFY(play(form(), {mainWindow::start, "tick:3", "menu:end"}));
         QVERIFY(!form().isLoaded());
         QCOMPARE(run.desktop->quits, 1);
     }
@@ -344,21 +348,22 @@ private Q_SLOTS:
     // The real timer ticks on its own, and Stop holds the count where it was.
     void realTimerCountsAndStopHoldsTheCount()
     {
-        QVERIFY(click(form(), form1::start));
-        (void)QTest::qWaitFor([&] { return caption(form(), form1::timeLabel) == "0:00:00:3"; });
-        QCOMPARE(caption(form(), form1::timeLabel), QString("0:00:00:3"));
-        QVERIFY(click(form(), form1::stop));
-        const QString held = caption(form(), form1::timeLabel);
+        QVERIFY(click(form(), mainWindow::start));
+        (void)QTest::qWaitFor(
+            [&] { return caption(form(), mainWindow::timeLabel) == "0:00:00:3"; });
+        QCOMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:3"));
+        QVERIFY(click(form(), mainWindow::stop));
+        const QString held = caption(form(), mainWindow::timeLabel);
         QTest::qWait(250);
-        QCOMPARE(caption(form(), form1::timeLabel), held);
-        QCOMPARE(control<QLineEdit>(form(), form1::shownTime)->text(), held);
+        QCOMPARE(caption(form(), mainWindow::timeLabel), held);
+        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), held);
     }
 
 private:
-    [[nodiscard]] const ui::Form1& form() const { return run.program->form1(); }
+    [[nodiscard]] const ui::MainWindow& form() const { return run.program->mainWindow(); }
 
     test::RunningProgram run;
 };
 
-QTEST_MAIN(TestForm1)
+QTEST_MAIN(TestMain)
 #include "tst_mainwindow.moc"

@@ -8,7 +8,7 @@
 #include <memory>
 
 using namespace kadrelo;
-namespace form1 = kadrelo::test::form1;
+namespace mainWindow = kadrelo::names::mainWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
@@ -42,16 +42,16 @@ private Q_SLOTS:
     void stopShowsTheJudgement()
     {
         QFETCH(int, ticks);
-        const ui::Form1& form1 = run.program->form1();
-        QVERIFY(click(form1, form1::start));
-        QVERIFY(tick(form1, ticks));
-        QString text1; // the main window's Text1 while the box is up
+        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        QVERIFY(click(mainWindow, mainWindow::start));
+        QVERIFY(tick(mainWindow, ticks));
+        QString shownTime; // the main window's Text1 while the box is up
         test::NextMessageBox box([&](QMessageBox* /*shown*/) {
-            if (auto* text1Edit = control<QLineEdit>(form1, form1::shownTime)) {
-                text1 = text1Edit->text();
+            if (auto* shownTimeEdit = control<QLineEdit>(mainWindow, mainWindow::shownTime)) {
+                shownTime = shownTimeEdit->text();
             }
         });
-        QVERIFY(click(form1, form1::stop));
+        QVERIFY(click(mainWindow, mainWindow::stop));
 
         QVERIFY(box.answered());
         const test::ShownBox& seen = *box.shown();
@@ -61,8 +61,8 @@ private Q_SLOTS:
         QCOMPARE(seen.buttonCount, 1);
         QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.modality, Qt::ApplicationModal);
-        QCOMPARE(text1, QString());
-        QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(),
+        QCOMPARE(shownTime, QString());
+        QCOMPARE(control<QLineEdit>(mainWindow, mainWindow::shownTime)->text(),
                  QString::fromStdString(timeText(0, ticks)));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
@@ -70,12 +70,13 @@ private Q_SLOTS:
     // A stop on any other time shows no box at all.
     void stopOnAnotherTimeShowsNothing()
     {
-        const ui::Form1& form1 = run.program->form1();
-        QVERIFY(click(form1, form1::start));
-        QVERIFY(tick(form1, 32));
+        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        QVERIFY(click(mainWindow, mainWindow::start));
+        QVERIFY(tick(mainWindow, 32));
         test::NextMessageBox box;
-        QVERIFY(click(form1, form1::stop));
-        QCOMPARE(control<QLineEdit>(form1, form1::shownTime)->text(), QString("0:00:03:2"));
+        QVERIFY(click(mainWindow, mainWindow::stop));
+        QCOMPARE(control<QLineEdit>(mainWindow, mainWindow::shownTime)->text(),
+                 QString("0:00:03:2"));
         QTest::qWait(50);
         QVERIFY(!box.shown());
     }
@@ -85,7 +86,7 @@ private Q_SLOTS:
     void aboutIsAnInformationBox()
     {
         test::NextMessageBox box;
-        QVERIFY(choose(run.program->form1(), "ver"));
+        QVERIFY(choose(run.program->mainWindow(), "ver"));
         QVERIFY(box.answered());
         const test::ShownBox& seen = *box.shown();
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));

@@ -19,9 +19,9 @@
 
 using namespace kadrelo;
 using model::Input;
-namespace form1 = kadrelo::test::form1;
-namespace form2 = kadrelo::test::form2;
-namespace form3 = kadrelo::test::form3;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace instructionsWindow = kadrelo::names::instructionsWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 
 namespace {
 
@@ -115,8 +115,8 @@ private:
             QObject::connect(timer, &ui::IntervalTimer::timer, timer,
                              [this, tick] { model_.apply(tick); });
         };
-        watch(program_->form1(), Input::Form1Tick);
-        watch(program_->form3(), Input::Form3Tick);
+        watch(program_->mainWindow(), Input::MainTick);
+        watch(program_->trainingWindow(), Input::TrainingTick);
     }
 
     std::optional<Step> next()
@@ -131,9 +131,9 @@ private:
             step.input = static_cast<Input>(
                 std::uniform_int_distribution<int>(0, model::inputCount - 1)(random_));
             if (step.input == Input::MenuExit && random_() % 8 != 0) {
-                step.input = Input::Form1Tick; // Exit ends the game: keep it rare
+                step.input = Input::MainTick; // Exit ends the game: keep it rare
             }
-            if (step.input == Input::Form1Tick || step.input == Input::Form3Tick) {
+            if (step.input == Input::MainTick || step.input == Input::TrainingTick) {
                 step.ticks = std::uniform_int_distribution<int>(1, 35)(random_);
             }
         }
@@ -157,7 +157,7 @@ private:
         }
         watchTimers();
         // Timer events reach the model through the watch on the timers.
-        bool applied = step.input == Input::Form1Tick || step.input == Input::Form3Tick;
+        bool applied = step.input == Input::MainTick || step.input == Input::TrainingTick;
         applyOpener_ = [this, &step, &applied] {
             if (!applied) {
                 applied = true;
@@ -210,16 +210,16 @@ private:
     [[nodiscard]] bool deliver(const Step& step)
     {
         switch (step.input) {
-        case Input::Form1Start:
-            return click(program_->form1(), form1::start);
-        case Input::Form1Stop:
-            return click(program_->form1(), form1::stop);
-        case Input::Form1Again:
-            return click(program_->form1(), form1::again);
-        case Input::Form1ClearList:
-            return click(program_->form1(), form1::clearList);
-        case Input::Form1Training:
-            return click(program_->form1(), form1::training);
+        case Input::MainStart:
+            return click(program_->mainWindow(), mainWindow::start);
+        case Input::MainStop:
+            return click(program_->mainWindow(), mainWindow::stop);
+        case Input::MainAgain:
+            return click(program_->mainWindow(), mainWindow::again);
+        case Input::MainClearList:
+            return click(program_->mainWindow(), mainWindow::clearList);
+        case Input::MainTraining:
+            return click(program_->mainWindow(), mainWindow::training);
         case Input::MenuStart:
             return choose("start");
         case Input::MenuStop:
@@ -236,26 +236,26 @@ private:
             return choose("use");
         case Input::MenuAbout:
             return choose("ver");
-        case Input::Form1Tick:
-            return tick(program_->form1(), step.ticks);
-        case Input::Form1CloseRequest:
-            return requestClose(program_->form1());
-        case Input::Form2Close:
-            return click(program_->form2(), form2::close);
-        case Input::Form2CloseRequest:
-            return requestClose(program_->form2());
-        case Input::Form3Start:
-            return click(program_->form3(), form3::start);
-        case Input::Form3Stop:
-            return click(program_->form3(), form3::stop);
-        case Input::Form3Reset:
-            return click(program_->form3(), form3::reset);
-        case Input::Form3EndTraining:
-            return click(program_->form3(), form3::endTraining);
-        case Input::Form3Tick:
-            return tick(program_->form3(), step.ticks);
-        case Input::Form3CloseRequest:
-            return requestClose(program_->form3());
+        case Input::MainTick:
+            return tick(program_->mainWindow(), step.ticks);
+        case Input::MainCloseRequest:
+            return requestClose(program_->mainWindow());
+        case Input::InstructionsClose:
+            return click(program_->instructionsWindow(), instructionsWindow::close);
+        case Input::InstructionsCloseRequest:
+            return requestClose(program_->instructionsWindow());
+        case Input::TrainingStart:
+            return click(program_->trainingWindow(), trainingWindow::start);
+        case Input::TrainingStop:
+            return click(program_->trainingWindow(), trainingWindow::stop);
+        case Input::TrainingReset:
+            return click(program_->trainingWindow(), trainingWindow::reset);
+        case Input::TrainingEndTraining:
+            return click(program_->trainingWindow(), trainingWindow::endTraining);
+        case Input::TrainingTick:
+            return tick(program_->trainingWindow(), step.ticks);
+        case Input::TrainingCloseRequest:
+            return requestClose(program_->trainingWindow());
         case Input::DismissNotice:
             return true;
         }
@@ -288,7 +288,10 @@ private:
         return clickAt(target);
     }
 
-    [[nodiscard]] bool choose(const char* item) { return test::choose(program_->form1(), item); }
+    [[nodiscard]] bool choose(const char* item)
+    {
+        return test::choose(program_->mainWindow(), item);
+    }
 
     [[nodiscard]] static bool tick(const ui::Form& form, int ticks)
     {
@@ -335,38 +338,38 @@ private:
             }
             return model::Window{true, form.window()->isVisible(), form.window()->isEnabled()};
         };
-        seen.form1 = window(program_->form1());
-        seen.form2 = window(program_->form2());
-        seen.form3 = window(program_->form3());
-        if (seen.form1.loaded) {
-            const ui::Form& f1 = program_->form1();
+        seen.mainWindow = window(program_->mainWindow());
+        seen.instructionsWindow = window(program_->instructionsWindow());
+        seen.trainingWindow = window(program_->trainingWindow());
+        if (seen.mainWindow.loaded) {
+            const ui::Form& f1 = program_->mainWindow();
             const auto own = [&f1](const char* name) { return ownEnabled(test::button(f1, name)); };
-            seen.form1Buttons = {.start = own(form1::start),
-                                 .stop = own(form1::stop),
-                                 .again = own(form1::again),
-                                 .clearList = own(form1::clearList),
-                                 .training = own(form1::training)};
-            seen.text1 = test::control<QLineEdit>(f1, "Text1")->text();
-            seen.list1 = test::listItems(f1);
-            seen.form1Label = test::caption(f1, "Label1");
-            seen.form1Interval = test::interval(f1);
+            seen.mainButtons = {.start = own(mainWindow::start),
+                                .stop = own(mainWindow::stop),
+                                .again = own(mainWindow::again),
+                                .clearList = own(mainWindow::clearList),
+                                .training = own(mainWindow::training)};
+            seen.shownTime = test::control<QLineEdit>(f1, "Text1")->text();
+            seen.results = test::listItems(f1);
+            seen.mainLabel = test::caption(f1, "Label1");
+            seen.mainInterval = test::interval(f1);
             if (qobject_cast<QMainWindow*>(f1.window())->menuBar()->isEnabled() !=
-                seen.form1.enabled) {
-                seen.form1.enabled = !seen.form1.enabled; // shows up as a difference
+                seen.mainWindow.enabled) {
+                seen.mainWindow.enabled = !seen.mainWindow.enabled; // shows up as a difference
             }
         }
-        if (seen.form2.loaded) {
-            seen.form2Label = test::caption(program_->form2(), "Label1");
+        if (seen.instructionsWindow.loaded) {
+            seen.instructionsLabel = test::caption(program_->instructionsWindow(), "Label1");
         }
-        if (seen.form3.loaded) {
-            const ui::Form& f3 = program_->form3();
+        if (seen.trainingWindow.loaded) {
+            const ui::Form& f3 = program_->trainingWindow();
             const auto own = [&f3](const char* name) { return ownEnabled(test::button(f3, name)); };
-            seen.form3Buttons = {.start = own(form3::start),
-                                 .stop = own(form3::stop),
-                                 .reset = own(form3::reset),
-                                 .endTraining = own(form3::endTraining)};
-            seen.form3Label = test::caption(f3, "Label1");
-            seen.form3Interval = test::interval(f3);
+            seen.trainingButtons = {.start = own(trainingWindow::start),
+                                    .stop = own(trainingWindow::stop),
+                                    .reset = own(trainingWindow::reset),
+                                    .endTraining = own(trainingWindow::endTraining)};
+            seen.trainingLabel = test::caption(f3, "Label1");
+            seen.trainingInterval = test::interval(f3);
         }
         seen.notices = desktop_->notices;
         seen.beeps = desktop_->beeps;

@@ -14,7 +14,7 @@
 #include <QStyleOptionViewItem>
 
 using namespace kadrelo;
-namespace form1 = kadrelo::test::form1;
+namespace mainWindow = kadrelo::names::mainWindow;
 using kadrelo::test::control;
 using kadrelo::test::listItems;
 using kadrelo::test::play;
@@ -133,7 +133,7 @@ private Q_SLOTS:
             const QRect oldest = list->visualRect(list->model()->index(games - 1, 0));
             QVERIFY(list->viewport()->rect().contains(oldest));
         }
-        QVERIFY(play(form(), {form1::clearList}));
+        QVERIFY(play(form(), {mainWindow::clearList}));
         settle();
         QCOMPARE(rows(list), 0);
         QVERIFY(!list->verticalScrollBar()->isVisible());
@@ -158,7 +158,7 @@ private Q_SLOTS:
             QCOMPARE(item->role(), QAccessible::ListItem);
             QCOMPARE(item->text(QAccessible::Name), entries.at(row));
         }
-        QVERIFY(play(form(), {form1::clearList}));
+        QVERIFY(play(form(), {mainWindow::clearList}));
         settle();
         QCOMPARE(list->childCount(), 0);
     }
@@ -251,8 +251,8 @@ private:
     [[nodiscard]] bool playGames(int games) const
     {
         for (int game = 1; game <= games; ++game) {
-            if (!play(form(), {form1::start, "tick:" + QString::number(game * 7), form1::stop,
-                               form1::again})) {
+            if (!play(form(), {mainWindow::start, "tick:" + QString::number(game * 7),
+                               mainWindow::stop, mainWindow::again})) {
                 return false;
             }
         }
@@ -266,11 +266,14 @@ private:
         QCoreApplication::processEvents();
     }
 
-    [[nodiscard]] QListView* results() const { return control<QListView>(form(), form1::results); }
+    [[nodiscard]] QListView* results() const
+    {
+        return control<QListView>(form(), mainWindow::results);
+    }
 
     static int rows(const QListView* list) { return list->model()->rowCount(); }
 
-    [[nodiscard]] const ui::Form1& form() const { return run.program->form1(); }
+    [[nodiscard]] const ui::MainWindow& form() const { return run.program->mainWindow(); }
 
     test::RunningProgram run;
 };

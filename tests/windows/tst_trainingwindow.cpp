@@ -5,8 +5,8 @@
 #include <memory>
 
 using namespace kadrelo;
-namespace form1 = kadrelo::test::form1;
-namespace form3 = kadrelo::test::form3;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::caption;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -22,7 +22,7 @@ const QStringList trainingButtons{"Command1", "Command2", "Command3", "Command4"
 
 } // namespace
 
-class TestForm3 : public QObject
+class TestTraining : public QObject
 {
     Q_OBJECT
 
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("form1Visible");
         QTest::addColumn<bool>("form1Enabled");
-        QTest::newRow("Training button") << form1::training << true << false;
+        QTest::newRow("Training button") << mainWindow::training << true << false;
         QTest::newRow("Training menu item") << "practice" << false << true;
     }
 
@@ -47,12 +47,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, way);
         QVERIFY(openTraining(way));
-        QTEST(form1().window()->isVisible(), "form1Visible");
-        QTEST(form1().window()->isEnabled(), "form1Enabled");
-        QVERIFY(form3().window()->isVisible());
-        QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        QCOMPARE(caption(form3(), form3::timeLabel), QString());
-        QCOMPARE(form3().window()->focusWidget(), control<QWidget>(form3(), form3::stop));
+        QTEST(mainWindow().window()->isVisible(), "form1Visible");
+        QTEST(mainWindow().window()->isEnabled(), "form1Enabled");
+        QVERIFY(trainingWindow().window()->isVisible());
+        QCOMPARE(enabledStates(trainingWindow(), trainingButtons), QString("TTTT"));
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
+        QCOMPARE(trainingWindow().window()->focusWidget(),
+                 control<QWidget>(trainingWindow(), trainingWindow::stop));
     }
 
     void buttonStates_data()
@@ -60,46 +61,49 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<int>("interval");
-        QTest::newRow("Start") << QStringList{form3::start} << "FTFT" << 100;
-        QTest::newRow("Start, Stop") << QStringList{form3::start, form3::stop} << "FFTT" << 0;
+        QTest::newRow("Start") << QStringList{trainingWindow::start} << "FTFT" << 100;
+        QTest::newRow("Start, Stop")
+            << QStringList{trainingWindow::start, trainingWindow::stop} << "FFTT" << 0;
         QTest::newRow("Start, Stop, Reset")
-            << QStringList{form3::start, form3::stop, form3::reset} << "TFFT" << 0;
-        QTest::newRow("Stop first") << QStringList{form3::stop} << "FFTT" << 0;
-        QTest::newRow("Reset first") << QStringList{form3::reset} << "TFFT" << 0;
+            << QStringList{trainingWindow::start, trainingWindow::stop, trainingWindow::reset}
+            << "TFFT" << 0;
+        QTest::newRow("Stop first") << QStringList{trainingWindow::stop} << "FFTT" << 0;
+        QTest::newRow("Reset first") << QStringList{trainingWindow::reset} << "TFFT" << 0;
         QTest::newRow("disabled Start and Reset do nothing while running")
-            << QStringList{form3::start, form3::start, form3::reset} << "FTFT" << 100;
+            << QStringList{trainingWindow::start, trainingWindow::start, trainingWindow::reset}
+            << "FTFT" << 100;
     }
 
     void buttonStates()
     {
         QFETCH(QStringList, steps);
-        QVERIFY(openTraining(form1::training));
-        QVERIFY(play(form3(), steps));
-        QTEST(enabledStates(form3(), trainingButtons), "enabled");
-        QTEST(interval(form3()), "interval");
+        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(play(trainingWindow(), steps));
+        QTEST(enabledStates(trainingWindow(), trainingButtons), "enabled");
+        QTEST(interval(trainingWindow()), "interval");
     }
 
     // Stop right after opening captures the empty label: no notice, nothing shown.
     void stopFirstShowsNoNotice()
     {
-        QVERIFY(openTraining(form1::training));
-        QVERIFY(click(form3(), form3::stop));
+        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(click(trainingWindow(), trainingWindow::stop));
         QVERIFY(run.desktop->notices.empty());
-        QCOMPARE(caption(form3(), form3::timeLabel), QString());
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
     }
 
     // The running time is in view, and the stopped time stays in view after the notice.
     void stopAtThreeSecondsCongratulatesAndKeepsTheTime()
     {
-        QVERIFY(openTraining(form1::training));
-        QVERIFY(click(form3(), form3::start));
-        QVERIFY(tick(form3(), 30));
-        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:03:0"));
-        QVERIFY(click(form3(), form3::stop));
+        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(click(trainingWindow(), trainingWindow::start));
+        QVERIFY(tick(trainingWindow(), 30));
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:03:0"));
+        QVERIFY(click(trainingWindow(), trainingWindow::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
         QCOMPARE(run.desktop->notices[0].prompt, QString::fromUtf8("いいですねー！！"));
         QCOMPARE(run.desktop->notices[0].style, NoticeStyle::Information);
-        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:03:0"));
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:03:0"));
     }
 
     // The count outlives the window: only Reset returns it to zero.
@@ -109,36 +113,37 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("secondVisit");
         QTest::addColumn<QString>("firstTick");
         QTest::newRow("Start again continues the kept count")
-            << QStringList{form3::start, "tick:15"} << QStringList{form3::start} << "0:00:01:6";
+            << QStringList{trainingWindow::start, "tick:15"} << QStringList{trainingWindow::start}
+            << "0:00:01:6";
         QTest::newRow("Reset, then Start, begins at one tenth")
-            << QStringList{form3::start, "tick:29", form3::stop}
-            << QStringList{form3::reset, form3::start} << "0:00:00:1";
+            << QStringList{trainingWindow::start, "tick:29", trainingWindow::stop}
+            << QStringList{trainingWindow::reset, trainingWindow::start} << "0:00:00:1";
     }
 
     void countSurvivesEndTraining()
     {
         QFETCH(QStringList, firstVisit);
         QFETCH(QStringList, secondVisit);
-        QVERIFY(openTraining(form1::training));
-        QVERIFY(play(form3(), firstVisit));
-        QVERIFY(click(form3(), form3::endTraining));
+        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(play(trainingWindow(), firstVisit));
+        QVERIFY(click(trainingWindow(), trainingWindow::endTraining));
         test::flushDeletes();
 
-        QVERIFY(openTraining(form1::training));
-        QCOMPARE(caption(form3(), form3::timeLabel), QString());
-        QCOMPARE(enabledStates(form3(), trainingButtons), QString("TTTT"));
-        QVERIFY(play(form3(), secondVisit));
-        QVERIFY(tick(form3()));
-        QTEST(caption(form3(), form3::timeLabel), "firstTick");
+        QVERIFY(openTraining(mainWindow::training));
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
+        QCOMPARE(enabledStates(trainingWindow(), trainingButtons), QString("TTTT"));
+        QVERIFY(play(trainingWindow(), secondVisit));
+        QVERIFY(tick(trainingWindow()));
+        QTEST(caption(trainingWindow(), trainingWindow::timeLabel), "firstTick");
     }
 
     void leaving_data()
     {
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("byCloseRequest");
-        QTest::newRow("button, End training") << form1::training << false;
+        QTest::newRow("button, End training") << mainWindow::training << false;
         QTest::newRow("menu item, End training") << "practice" << false;
-        QTest::newRow("button, close request") << form1::training << true;
+        QTest::newRow("button, close request") << mainWindow::training << true;
         QTest::newRow("menu item, close request") << "practice" << true;
     }
 
@@ -150,17 +155,17 @@ private Q_SLOTS:
         QFETCH(QString, way);
         QFETCH(bool, byCloseRequest);
         QVERIFY(openTraining(way));
-        QVERIFY(click(form3(), form3::start));
-        QVERIFY(tick(form3(), 4));
-        QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(form3(), "Timer1");
+        QVERIFY(click(trainingWindow(), trainingWindow::start));
+        QVERIFY(tick(trainingWindow(), 4));
+        QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(trainingWindow(), "Timer1");
         if (byCloseRequest) {
-            form3().window()->close();
+            trainingWindow().window()->close();
         } else {
-            QVERIFY(click(form3(), form3::endTraining));
+            QVERIFY(click(trainingWindow(), trainingWindow::endTraining));
         }
-        QVERIFY(!form3().isLoaded());
-        QVERIFY(form1().window()->isVisible());
-        QVERIFY(form1().window()->isEnabled());
+        QVERIFY(!trainingWindow().isLoaded());
+        QVERIFY(mainWindow().window()->isVisible());
+        QVERIFY(mainWindow().window()->isEnabled());
         QCOMPARE(run.desktop->quits, 0);
         QVERIFY(timer.isNull() || timer->interval() == 0);
         test::flushDeletes();
@@ -170,25 +175,25 @@ private Q_SLOTS:
     // The main window cannot be closed while it waits, disabled, for training to end.
     void disabledMainWindowIgnoresItsCloseBox()
     {
-        QVERIFY(openTraining(form1::training));
-        form1().window()->close();
-        QVERIFY(form1().isLoaded());
+        QVERIFY(openTraining(mainWindow::training));
+        mainWindow().window()->close();
+        QVERIFY(mainWindow().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
-        QVERIFY(click(form3(), form3::endTraining));
-        QVERIFY(form1().window()->isEnabled());
+        QVERIFY(click(trainingWindow(), trainingWindow::endTraining));
+        QVERIFY(mainWindow().window()->isEnabled());
     }
 
     // A stopwatch running on the main window keeps counting while it is hidden.
     void mainStopwatchRunsOnDuringTraining()
     {
-        QVERIFY(click(form1(), form1::start));
-        QVERIFY(tick(form1(), 10));
-        QVERIFY(choose(form1(), "practice"));
-        QVERIFY(!form1().window()->isVisible());
-        QVERIFY(tick(form1(), 20));
-        QVERIFY(click(form3(), form3::endTraining));
-        QCOMPARE(caption(form1(), form1::timeLabel), QString("0:00:03:0"));
-        QVERIFY(click(form1(), form1::stop));
+        QVERIFY(click(mainWindow(), mainWindow::start));
+        QVERIFY(tick(mainWindow(), 10));
+        QVERIFY(choose(mainWindow(), "practice"));
+        QVERIFY(!mainWindow().window()->isVisible());
+        QVERIFY(tick(mainWindow(), 20));
+        QVERIFY(click(trainingWindow(), trainingWindow::endTraining));
+        QCOMPARE(caption(mainWindow(), mainWindow::timeLabel), QString("0:00:03:0"));
+        QVERIFY(click(mainWindow(), mainWindow::stop));
         QCOMPARE(run.desktop->notices.size(), 1U);
     }
 
@@ -209,30 +214,31 @@ private Q_SLOTS:
     // them, all in view.
     void layout()
     {
-        QVERIFY(openTraining(form1::training));
-        QCOMPARE(form3().window()->windowTitle(), QString("トレーニング"));
-        QCOMPARE(form3().window()->size(), QSize(313, 103));
-        QVERIFY(test::controlMatchesLayout(form3()));
-        const auto* widget = control<QWidget>(form3(), QTest::currentDataTag());
-        QVERIFY(form3().window()->rect().contains(widget->geometry()));
+        QVERIFY(openTraining(mainWindow::training));
+        QCOMPARE(trainingWindow().window()->windowTitle(), QString("トレーニング"));
+        QCOMPARE(trainingWindow().window()->size(), QSize(313, 103));
+        QVERIFY(test::controlMatchesLayout(trainingWindow()));
+        const auto* widget = control<QWidget>(trainingWindow(), QTest::currentDataTag());
+        QVERIFY(trainingWindow().window()->rect().contains(widget->geometry()));
     }
 
     // No minimise, maximise or close button, and no system menu.
     void windowHasNoControlBox()
     {
-        QVERIFY(openTraining(form1::training));
-        const Qt::WindowFlags flags = form3().window()->windowFlags();
+        QVERIFY(openTraining(mainWindow::training));
+        const Qt::WindowFlags flags = trainingWindow().window()->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
         QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form3().window()->minimumSize(), form3().window()->maximumSize());
+        QCOMPARE(trainingWindow().window()->minimumSize(),
+                 trainingWindow().window()->maximumSize());
     }
 
     // Tab runs Stop, Start, Reset, End training.
     void tabOrderFollowsTheLayout()
     {
-        QVERIFY(openTraining(form1::training));
+        QVERIFY(openTraining(mainWindow::training));
         QStringList reached{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -245,11 +251,12 @@ private Q_SLOTS:
     // The real timer runs the visible label.
     void realTimerCountsInView()
     {
-        QVERIFY(openTraining(form1::training));
-        QVERIFY(click(form3(), form3::start));
-        (void)QTest::qWaitFor([&] { return caption(form3(), form3::timeLabel) == "0:00:00:2"; });
-        QCOMPARE(caption(form3(), form3::timeLabel), QString("0:00:00:2"));
-        QVERIFY(click(form3(), form3::stop));
+        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(click(trainingWindow(), trainingWindow::start));
+        (void)QTest::qWaitFor(
+            [&] { return caption(trainingWindow(), trainingWindow::timeLabel) == "0:00:00:2"; });
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:00:2"));
+        QVERIFY(click(trainingWindow(), trainingWindow::stop));
     }
 
 private:
@@ -257,25 +264,28 @@ private:
     // the active window; false, with the test failed, when it did not open.
     [[nodiscard]] bool openTraining(const QString& way)
     {
-        const bool asked = way == "practice" ? choose(form1(), "practice")
-                                             : click(form1(), way.toLatin1().constData());
+        const bool asked = way == "practice" ? choose(mainWindow(), "practice")
+                                             : click(mainWindow(), way.toLatin1().constData());
         if (!asked) {
             return false;
         }
         [this] {
-            QVERIFY(form3().isLoaded());
-            QVERIFY(QTest::qWaitForWindowExposed(form3().window()));
-            form3().window()->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(form3().window()));
+            QVERIFY(trainingWindow().isLoaded());
+            QVERIFY(QTest::qWaitForWindowExposed(trainingWindow().window()));
+            trainingWindow().window()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(trainingWindow().window()));
         }();
         return !QTest::currentTestFailed();
     }
 
-    [[nodiscard]] const ui::Form1& form1() const { return run.program->form1(); }
-    [[nodiscard]] const ui::Form3& form3() const { return run.program->form3(); }
+    [[nodiscard]] const ui::MainWindow& mainWindow() const { return run.program->mainWindow(); }
+    [[nodiscard]] const ui::TrainingWindow& trainingWindow() const
+    {
+        return run.program->trainingWindow();
+    }
 
     test::RunningProgram run;
 };
 
-QTEST_MAIN(TestForm3)
+QTEST_MAIN(TestTraining)
 #include "tst_trainingwindow.moc"
