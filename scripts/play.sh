@@ -1,6 +1,12 @@
 #!/usr/bin/env bash
-# Sets up and builds Kadrelo, then starts the game.
+# Installs what building and playing need (scripts/packages/play.txt), builds
+# the game alone, without its tests, and starts it.
 set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$repo_root/scripts/setup.sh"
-exec "${KADRELO_BUILD_DIR:-$repo_root/build}/app/kadrelo"
+build_dir="${KADRELO_BUILD_DIR:-$repo_root/build}"
+
+"$repo_root/scripts/install-packages.sh" play
+cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF ${KADRELO_CMAKE_ARGS:-}
+cmake --build "$build_dir" --parallel --target kadrelo
+exec "$build_dir/app/kadrelo"

@@ -1,29 +1,12 @@
 #!/usr/bin/env bash
-# Installs the missing packages of scripts/packages/play.txt, then configures
-# and builds Kadrelo in build/. Sourced or run by the other scripts.
+# Installs what the game and its whole test suite need (scripts/packages/),
+# then configures and builds Kadrelo with its tests in build/. Run by
+# scripts/test.sh.
 set -euo pipefail
-
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${KADRELO_BUILD_DIR:-$repo_root/build}"
 
-missing=()
-while read -r package; do
-    package="${package%%#*}"
-    package="${package//[[:space:]]/}"
-    [[ -z "$package" ]] && continue
-    status="$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)"
-    [[ "$status" == "install ok installed" ]] || missing+=("$package")
-done < "$repo_root/scripts/packages/play.txt"
-
-if ((${#missing[@]} > 0)); then
-    echo "Installing: ${missing[*]}"
-    sudo=()
-    if [[ "$(id -u)" -ne 0 ]]; then
-        sudo=(sudo)
-    fi
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
-fi
-
-cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${KADRELO_CMAKE_ARGS:-}
+"$repo_root/scripts/install-packages.sh" play tests desktops
+cmake -S "$repo_root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=ON ${KADRELO_CMAKE_ARGS:-}
 cmake --build "$build_dir" --parallel
