@@ -349,7 +349,7 @@ private:
                                 .again = own(mainWindow::again),
                                 .clearList = own(mainWindow::clearList),
                                 .training = own(mainWindow::training)};
-            seen.shownTime = test::control<QLineEdit>(f1, "Text1")->text();
+            seen.shownTime = test::textBoxText(f1, "Text1");
             seen.results = test::listItems(f1);
             seen.mainLabel = test::caption(f1, "Label1");
             seen.mainInterval = test::interval(f1);
