@@ -71,11 +71,11 @@ settings = [("idle machine", ticks("idle")), ("another core busy", ticks("busy")
 print("### Tick accuracy (error against start + n × interval, ms)\n")
 print("| timer | setting | tick 30 median | tick 30 worst | tick 600 median | tick 600 worst | lost | mean period |")
 print("|---|---|---|---|---|---|---|---|")
-names = [("form1", "main window, Start button (100 ms), beside the other two"),
-         ("form3", "training window, Start (100 ms), beside the other two"),
+names = [("main", "main window, Start button (100 ms), beside the other two"),
+         ("training", "training window, Start (100 ms), beside the other two"),
          ("plain", "plain QTimer, default type (100 ms), beside the other two"),
-         ("form1-alone", "main window, Start button (100 ms), on its own"),
-         ("form3-alone", "training window, Start (100 ms), on its own"),
+         ("main-alone", "main window, Start button (100 ms), on its own"),
+         ("training-alone", "training window, Start (100 ms), on its own"),
          ("plain-alone", "plain QTimer, default type (100 ms), on its own"),
          ("precise", "QTimer, Qt::PreciseTimer, on its own (100 ms)")]
 for key, label in names:
