@@ -125,8 +125,8 @@ struct Windows
 };
 
 // One run of the windows asked for, with a plain QTimer of plainType beside
-// them unless plainType is empty. Logs the main window's, the training window's and the plain
-// timer.
+// them unless plainType is empty. Logs the main window's timer, the training
+// window's and the plain one.
 struct Run
 {
     TickLog mainWindow;
