@@ -161,6 +161,12 @@ private:
             return;
         }
         if (inView(window_)) {
+            // In view, but the player is at the window behind, which takes no
+            // keys: they go to this one. (A Wayland client cannot take the
+            // focus for itself.)
+            if (!onWayland() && playerIsBehind()) {
+                window_->activateWindow();
+            }
             // On Wayland the frame drawn at the reach may still have been
             // taken, while the compositor was minimising the window; a few
             // more frames, a check apart, tell whether it still is drawn.

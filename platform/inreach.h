@@ -25,7 +25,10 @@ void bringToFront(QWidget* window);
 // or hid it, it comes back to the front as soon as the player reaches for the
 // main window (activates it, or clicks it although it is disabled), or, when
 // the window manager says it minimised the window alone, at once. Both
-// minimised together stay so. Call it before the window is first shown.
+// minimised together stay so. While it is in view, the player reaching for the
+// main window activates it instead, so that the keys go to it (except on
+// Wayland, where a client cannot take the focus). Call it before the window is
+// first shown.
 void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
 
 // A notice that blocks every other window of the program comes back to the

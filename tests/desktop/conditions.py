@@ -51,3 +51,8 @@ CONDITIONS = {
     "gnome": Condition("gnome", (1280, 1024), 1),
     "kwin-wayland": Condition("kwin-wayland", (1280, 1024), 1),
 }
+
+# A keyboard player on openbox, who holds keys down and plays on after
+# training; only the keyboard steps run there (scenario_keyboard.py).
+KEYBOARD = {"x11-keyboard": Condition("x11", (1024, 768), 1)}
+CONDITIONS.update(KEYBOARD)
