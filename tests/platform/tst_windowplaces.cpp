@@ -259,9 +259,11 @@ private Q_SLOTS:
 
     void trainingWindowIsNotMinimisedAlone_data() { trainingWindowBelongsToTheMainWindow_data(); }
 
-    // A window manager that minimises the training window but not the main
-    // window (or while the main window is hidden) would leave the player no
-    // window to reach: it comes back.
+    // The training window minimised alone: beside the main window, which
+    // takes no input, it comes back once the player reaches for the main
+    // window, and not before, since the player may be minimising the whole
+    // program a window at a time; with the main window hidden, there is
+    // nothing else to reach for, and it comes back at once.
     void trainingWindowIsNotMinimisedAlone()
     {
         QFETCH(QString, opening);
@@ -271,6 +273,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(training));
         training->setWindowState(Qt::WindowMinimized);
         QVERIFY(training->isMinimized());
+        QWidget* main = program.mainWindow().window();
+        if (main->isVisible()) {
+            QTest::qWait(500);
+            QVERIFY(training->isMinimized());
+            main->activateWindow();
+        }
         QVERIFY(QTest::qWaitFor([&] { return !training->isMinimized(); }));
         QVERIFY(training->isVisible());
     }
