@@ -119,7 +119,12 @@ private:
             hiddenThroughChange_ = true;
             return;
         }
-        moves_ = 0;
+        if (!answering_.isActive()) {
+            // Where the player had it: Qt tells of the change before the
+            // window system reports what the window manager did about it.
+            moves_ = 0;
+            before_ = watched_->frameGeometry();
+        }
         answering_.start();
         // Once Qt has finished telling of the change: a monitor that goes
         // away is told of before its windows are given another screen.
@@ -140,7 +145,15 @@ private:
         // The native window's own view of its frame, as the window system
         // last reported it.
         const QRect frame = handle->frameGeometry();
-        const std::optional<QPoint> frameAt = keptOnMonitors(frame, monitors);
+        // The least move from where the player had it, rather than from where
+        // the window manager may have pushed it since (openbox, pushing a
+        // window off a monitor that went away, can also lift it by its title
+        // bar's height).
+        std::optional<QPoint> frameAt =
+            keptOnMonitors(QRect(before_.topLeft(), frame.size()), monitors);
+        if (!frameAt) {
+            frameAt = keptOnMonitors(frame, monitors);
+        }
         if (!frameAt || *frameAt == frame.topLeft()) {
             return;
         }
@@ -175,6 +188,7 @@ private:
     QWidget* window_;
     QWindow* watched_ = nullptr;
     qreal scale_ = 1.0;
+    QRect before_; // the frame before the change being answered
     bool hiddenThroughChange_ = false;
     int moves_ = 0;
     QTimer answering_;
