@@ -47,10 +47,12 @@ bool mayBeOutOfView(const QWidget* window)
 // the focus passed to it straight from the guarded window on a window system
 // that says why a window leaves the view (X11): that is the window manager
 // handing the focus on as it minimises the window, or sends it to another
-// workspace, at the player's word. The window being minimised or hidden
-// shows only a moment later, when it is no longer exposed, so each reach is
-// checked a little after, and again when the window loses its exposure; the
-// window comes back only if it is out of view then. The reach is answered
+// workspace, at the player's word. X11 says so before the reach, and there a
+// reach brings the window back only if it is out of view at that moment.
+// Elsewhere the window being minimised or hidden shows only a moment later,
+// when it is no longer exposed, so each reach is checked a little after, and
+// again when the window loses its exposure; the window comes back only if it
+// is out of view then. The reach is answered
 // either way: its mark goes once the window is brought back or seen in view,
 // so that a later loss of view, which is the player's doing, brings nothing
 // back. A window minimised while no window behind it is shown would leave the
@@ -112,6 +114,13 @@ private:
 
     void reached()
     {
+        // X11 says when a window leaves the view, before the reach that
+        // follows: a window still in view is not behind anything, and one that
+        // goes out of view after the reach went on the player's word.
+        if (onX11() && inView(window_)) {
+            reached_ = false;
+            return;
+        }
         reached_ = true;
         redrawsLeft_ = maximumRedraws;
         // A window that draws nothing new never learns that it is no longer
