@@ -7,6 +7,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QRegion>
 #include <QScreen>
 #include <QTimer>
@@ -15,15 +16,15 @@
 
 #include <chrono>
 #include <limits>
+#include <numeric>
 
 namespace kadrelo::platform {
 
 std::optional<QPoint> keptOnMonitors(const QRect& frame, const QList<QRect>& monitors)
 {
-    QRegion covered;
-    for (const QRect& monitor : monitors) {
-        covered += monitor;
-    }
+    const QRegion covered = std::accumulate(
+        monitors.begin(), monitors.end(), QRegion(),
+        [](const QRegion& region, const QRect& monitor) { return region.united(monitor); });
     if (monitors.isEmpty() || QRegion(frame).subtracted(covered).isEmpty()) {
         return std::nullopt;
     }
@@ -59,13 +60,18 @@ public:
     explicit ScreenFollower(QWidget* window) : QObject(window), window_(window)
     {
         window->installEventFilter(this);
-        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        const auto follow = [this](const QScreen* screen) {
+            connect(screen, &QScreen::geometryChanged, this, &ScreenFollower::screensChanged);
+            connect(screen, &QScreen::availableGeometryChanged, this,
+                    &ScreenFollower::screensChanged);
+        };
+        connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, follow](QScreen* screen) {
             follow(screen);
             screensChanged();
         });
         connect(qGuiApp, &QGuiApplication::screenRemoved, this, &ScreenFollower::screensChanged);
         const auto screens = QGuiApplication::screens();
-        for (QScreen* screen : screens) {
+        for (const QScreen* screen : screens) {
             follow(screen);
         }
         answering_.setSingleShot(true);
@@ -95,12 +101,6 @@ private:
     static constexpr std::chrono::milliseconds answeringTime{2000};
     static constexpr int maximumMoves = 3;
 
-    void follow(QScreen* screen)
-    {
-        connect(screen, &QScreen::geometryChanged, this, &ScreenFollower::screensChanged);
-        connect(screen, &QScreen::availableGeometryChanged, this, &ScreenFollower::screensChanged);
-    }
-
     void watchNativeWindow()
     {
         QWindow* handle = window_->windowHandle();
@@ -115,7 +115,8 @@ private:
 
     void screensChanged()
     {
-        if (!window_->isVisible() || window_->isMinimized() || watched_ == nullptr) {
+        if (!window_->isVisible() || window_->isMinimized() || watched_ == nullptr ||
+            watched_ != window_->windowHandle()) {
             hiddenThroughChange_ = true;
             return;
         }
@@ -123,7 +124,7 @@ private:
             // Where the player had it: Qt tells of the change before the
             // window system reports what the window manager did about it.
             moves_ = 0;
-            before_ = watched_->frameGeometry();
+            before_ = window_->windowHandle()->frameGeometry();
         }
         answering_.start();
         // Once Qt has finished telling of the change: a monitor that goes
@@ -186,7 +187,7 @@ private:
     }
 
     QWidget* window_;
-    QWindow* watched_ = nullptr;
+    QPointer<QWindow> watched_;
     qreal scale_ = 1.0;
     QRect before_; // the frame before the change being answered
     bool hiddenThroughChange_ = false;
