@@ -18,6 +18,7 @@ moved onto the monitor of scale 2 and back, where it must take its size at
 that scale.
 """
 
+import re
 import time
 
 import program as layout
@@ -205,8 +206,17 @@ def frames(windows, opened):
     return {kind: None if geometry is None else geometry[1] for kind, geometry in found.items()}
 
 
-def structure_events(opened):
-    return [["xev", "-id", window, "-event", "structure"] for window in opened.values()]
+def structure_events(windows, opened):
+    """Watchers of each window's moves, and of its frame's: a window manager
+    moves the frame, and tells the window inside it only now and then."""
+    watched = []
+    for window in opened.values():
+        watched.append(window)
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)",
+                           windows.run(["xwininfo", "-tree", "-id", window]))
+        if parent and "(the root window)" not in parent.string[parent.start():].split("\n")[0]:
+            watched.append(parent.group(1))
+    return [["xev", "-id", window, "-event", "structure"] for window in watched]
 
 
 def least_move(frame, area):
@@ -222,7 +232,7 @@ def screens_change(run, windows, state, change, area, scene):
     opened = open_windows(state)
     before = frames(windows, opened)
     run.report.note("before: " + "; ".join(f"{kind} {frame}" for kind, frame in before.items()))
-    with XEvents(run.session, *structure_events(opened)) as events:
+    with XEvents(run.session, *structure_events(windows, opened)) as events:
         started = time.monotonic()
         run.session.run(change, check=True)
 
@@ -255,7 +265,7 @@ def nothing_moves(run, windows, state, change, what):
     """Runs the command CHANGE, which gives the windows more room: none may move."""
     opened = open_windows(state)
     before = frames(windows, opened)
-    with XEvents(run.session, *structure_events(opened)) as events:
+    with XEvents(run.session, *structure_events(windows, opened)) as events:
         run.session.run(change, check=True)
         moved = events.quiet_for(REACTION, lambda: frames(windows, opened) != before)
     after = frames(windows, opened)
@@ -312,7 +322,7 @@ def main_at_scale(run, windows, state, monitor, scale, scene):
     is its size at scale 1 times SCALE, as soon as it is there."""
     main, client = needs(state.main, "main window"), needs(state.client, "main window")
     want = (round(client[2] * scale), round(client[3] * scale))
-    with XEvents(run.session, ["xev", "-id", main, "-event", "structure"]) as events:
+    with XEvents(run.session, *structure_events(windows, {"main": main})) as events:
         windows.run(["xdotool", "windowmove", "--sync", main, str(monitor[0] + MOVED_TO[0]),
                      str(monitor[1] + MOVED_TO[1])], check=True)
 
@@ -320,10 +330,12 @@ def main_at_scale(run, windows, state, monitor, scale, scene):
             geometry = windows.read_geometry(main)
             return geometry is not None and all(abs(have - w) <= 2 for have, w in
                                                 zip(geometry[0][2:], want))
+        started = time.monotonic()
         try:
             events.wait_until(f"main window {want[0]}x{want[1]}", sized, REACTION)
+            run.report.note(f"sized after {time.monotonic() - started:.2f} s")
         except TimeoutError:
-            pass
+            run.report.note(f"not sized after {REACTION:g} s")
     moved, frame = windows.geometry(main)
     run.report.check(f"main window's size at scale {scale:g}",
                      all(abs(have - w) <= 2 for have, w in zip(moved[2:], want)),

@@ -81,6 +81,13 @@ def workspace_of(windows, window):
     return int(found[0]) if found else None
 
 
+def watching(events, first):
+    """Once the spy has printed the property's value as it starts, which it does
+    once it watches the window."""
+    events.wait_until(f"a spy's first {first!r}",
+                      lambda: any(first in line for line in events.lines), WATCHED)
+
+
 def sent_to_workspace_two(run, windows, state):
     """With the main window active, the training window sent to workspace 2 stays
     there; then it is brought back to the first."""
@@ -92,6 +99,7 @@ def sent_to_workspace_two(run, windows, state):
     try:
         with XEvents(session, ["xprop", "-spy", "-id", training, "_NET_WM_DESKTOP",
                                "WM_STATE"]) as events:
+            watching(events, "_NET_WM_DESKTOP")
             windows.run(["xdotool", "set_desktop_for_window", training, "1"], check=True)
             events.wait_until("training window on workspace 2",
                               lambda: workspace_of(windows, training) == 1, WATCHED)
@@ -114,6 +122,7 @@ def minimised_a_window_at_a_time(run, windows, state):
     main, training = needs(state.main, "main window"), needs(state.training, "training window")
     session = run.session
     with XEvents(session, ["xprop", "-spy", "-id", training, "WM_STATE"]) as events:
+        watching(events, "window state: Normal")
         windows.run(["xdotool", "windowminimize", "--sync", training], check=True)
         time.sleep(BETWEEN_MINIMISES)
         windows.run(["xdotool", "windowminimize", "--sync", main], check=True)

@@ -22,7 +22,9 @@ from session import NotReady
 class XEvents:
     def __init__(self, session, *commands):
         self.session = session
-        self.watchers = [session.start(list(command), stdout=subprocess.PIPE,
+        # Line by line: into a pipe, a watcher's standard output would keep
+        # its lines until a buffer is full.
+        self.watchers = [session.start(["stdbuf", "-oL", *command], stdout=subprocess.PIPE,
                                        stderr=subprocess.DEVNULL) for command in commands]
         self.lines = []  # everything the watchers printed, in order
 
