@@ -115,12 +115,9 @@ private:
     void reached()
     {
         // X11 says when a window leaves the view, before the reach that
-        // follows: a window still in view is not behind anything, and one that
-        // goes out of view after the reach went on the player's word.
-        if (onX11() && inView(window_)) {
-            reached_ = false;
-            return;
-        }
+        // follows: one still in view at the reach that goes out of view after
+        // it went on the player's word.
+        inViewAtReach_ = onX11() && inView(window_);
         reached_ = true;
         redrawsLeft_ = maximumRedraws;
         // A window that draws nothing new never learns that it is no longer
@@ -215,12 +212,12 @@ private:
             reached_ = false;
             return;
         }
-        // Minimised alone, where that leaves nothing else to reach for, or
-        // out of view while the player is at a window behind it or has just
-        // clicked one.
+        // Out of view since before the reach, and minimised alone, where that
+        // leaves nothing else to reach for, or out of view while the player is
+        // at a window behind it or has just clicked one.
         reached_ = false;
         const bool minimisedAlone = window_->isMinimized() && !behindMinimised();
-        if (minimisedAlone || playerIsBehind() || clicked) {
+        if (!inViewAtReach_ && (minimisedAlone || playerIsBehind() || clicked)) {
             bringToFront(window_);
         }
     }
@@ -230,6 +227,7 @@ private:
     bool everyOther_;
     static constexpr int maximumRedraws = 6;
     bool reached_ = false;
+    bool inViewAtReach_ = false;
     bool clicked_ = false;
     int redrawsLeft_ = 0;
     QPointer<QWindow> lastFocus_;
