@@ -52,13 +52,13 @@ bool mayBeOutOfView(const QWidget* window)
 // Elsewhere the window being minimised or hidden shows only a moment later,
 // when it is no longer exposed, so each reach is checked a little after, and
 // again when the window loses its exposure; the window comes back only if it
-// is out of view then. The reach is answered
-// either way: its mark goes once the window is brought back or seen in view,
-// so that a later loss of view, which is the player's doing, brings nothing
-// back. A window minimised while no window behind it is shown would leave the
-// player nothing to reach for, and a notice blocks every other window: those
-// come back at once. A window minimised along with a window behind it (the
-// program minimised as a whole) stays so.
+// is out of view then. The reach is answered either way: its mark goes once
+// the window is brought back or seen in view, so that a later loss of view,
+// which is the player's doing, brings nothing back. A window minimised while
+// no window behind it is shown would leave the player nothing to reach for,
+// and a notice blocks every other window: those come back at once. A window
+// minimised along with a window behind it (the program minimised as a whole)
+// stays so.
 class ReachGuard final : public QObject
 {
 public:
