@@ -2,6 +2,7 @@
 // on screen.
 #include "windowplaces.h"
 
+#include "screenchanges.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -252,6 +253,7 @@ void placeOnScreen(QWidget* window, QPoint place, const QWidget* mainWindow)
 {
     if (!onWayland()) {
         new WindowPlacer(window, place, mainWindow);
+        followScreenChanges(window);
     }
 }
 
@@ -260,6 +262,7 @@ void keepOnParentsScreen(QWidget* dialog)
     const QWidget* parent = dialog->parentWidget();
     if (!onWayland() && parent != nullptr) {
         new WindowPlacer(dialog, std::nullopt, parent->window());
+        followScreenChanges(dialog);
     }
 }
 
