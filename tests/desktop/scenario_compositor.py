@@ -243,6 +243,25 @@ def training_window(run, state):
     main_back(run, state, "after End training")
 
 
+def training_from_menu(run, state):
+    """Menu Training hides the main window; End training shows it again where it was."""
+    before = settled(run, state, needs(state.main, "main window").title)
+    press_control(run, "menu item", TRAINING)
+    window(run, state, TRAINING)
+    main = titled(state.desk.windows(), layout.MAIN_TITLE)
+    run.report.check("main window hidden by menu training", main is None or not main.shown,
+                     "hidden" if main is None or not main.shown else "still shown")
+    end_training(run, state)
+    after = settled(run, state, layout.MAIN_TITLE)
+    if not after.x11:
+        run.report.note(f"main back at {after.frame[0]},{after.frame[1]} (was {before.frame[0]},"
+                        f"{before.frame[1]}), placed anew by {state.desk.name}")
+        return
+    run.report.check("main window back where it was", after.frame[:2] == before.frame[:2],
+                     f"frame at {after.frame[0]},{after.frame[1]}, was at {before.frame[0]},"
+                     f"{before.frame[1]}")
+
+
 def end_training(run, state):
     """Clicks End training; the main window is then shown, and can open training again."""
     window(run, state, TRAINING)
@@ -411,6 +430,7 @@ STEPS = (
     ("instructions and beep", instructions_and_beep),
     ("about notice", about_notice),
     ("training window", training_window),
+    ("training from the menu", training_from_menu),
 )
 STRANDING = (
     ("training minimised", stranded_training),
