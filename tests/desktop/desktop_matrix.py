@@ -101,13 +101,19 @@ def kwin_wayland(run):
     scenario_compositor.play(run, run.desktop, "wayland", expect_x11=False)
 
 
+def kwin_by_default(run):
+    # QT_QPA_PLATFORM unset, as a Plasma player starts the program: it picks Xwayland.
+    run.desktop.pointer = run.args.kwin_pointer
+    scenario_compositor.play(run, run.desktop, None, expect_x11=True)
+
+
 # The real desktops' scenarios speak each desktop's own interfaces (its
 # scripting, its pointer, its screenshots), which change between major
 # versions; these are the versions they were made and checked on. On another,
 # the condition is left out of --list, and a line on standard error, which
 # CMake shows, says which and why: porting it is work still to do, not a pass.
 DESKTOP_PACKAGES = {"gnome-wayland": "gnome-shell", "gnome": "gnome-shell",
-                    "kwin-wayland": "kwin-wayland"}
+                    "kwin-wayland": "kwin-wayland", "kwin": "kwin-wayland"}
 SPOKEN_MAJORS = {"gnome-shell": {43, 48}, "kwin-wayland": {5, 6}}
 
 
@@ -143,6 +149,7 @@ SESSIONS = {
     "gnome-wayland": (desktop_session(gnome), gnome_wayland),
     "gnome": (desktop_session(gnome), gnome_by_default),
     "kwin-wayland": (desktop_session(kwin), kwin_wayland),
+    "kwin": (desktop_session(kwin), kwin_by_default),
 }
 
 

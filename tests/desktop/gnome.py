@@ -82,7 +82,7 @@ global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w
             client: [c.x, c.y, c.width, c.height], minimized: w.minimized,
             hidden: w.is_hidden(), x11: w.get_client_type() === Meta.WindowClientType.X11,
             modal: w.get_window_type() === Meta.WindowType.MODAL_DIALOG,
-            minimise: w.can_minimize(), maximise: w.can_maximize(),
+            minimise: w.can_minimize(), maximise: w.can_maximize(), close: w.can_close(),
             // mutter 49 and later answer is_maximized() only.
             maximized: w.get_maximized ? w.get_maximized() !== 0 : w.is_maximized(),
             decorated: w.decorated,
@@ -123,6 +123,20 @@ else
     pointer.notify_button(GLib.get_monotonic_time(), 1, Clutter.ButtonState.%s);
 """
 
+# Alt+F4 from a virtual keyboard, through the shell's own key bindings.
+ALT_F4 = """
+const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+if (!global._kadreloKeyboard) {
+    const backend = Clutter.get_default_backend ? Clutter.get_default_backend()
+                                                : global.stage.context.get_backend();
+    global._kadreloKeyboard = backend.get_default_seat()
+        .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+}
+const keyboard = global._kadreloKeyboard;
+for (const [key, state] of [[Clutter.KEY_Alt_L, 'PRESSED'], [Clutter.KEY_F4, 'PRESSED'],
+                            [Clutter.KEY_F4, 'RELEASED'], [Clutter.KEY_Alt_L, 'RELEASED']])
+    keyboard.notify_keyval(GLib.get_monotonic_time(), key, Clutter.KeyState[state]);
+"""
 
 # Whether the overview is gone, once the shell has started; hidden again where not.
 OVERVIEW_LEFT = """
@@ -251,7 +265,8 @@ class View(DesktopView):
                 minimised=w["minimized"], shown=not w["minimized"] and not w["hidden"],
                 modal=w["modal"] if w["x11"] else None, x11=w["x11"],
                 minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
-                transient_for=w["transient_for"], desktop_frame=w["x11"] and w["decorated"]))
+                transient_for=w["transient_for"], desktop_frame=w["x11"] and w["decorated"],
+                close=w["close"]))
         return found
 
     def mark(self):
@@ -292,6 +307,13 @@ class View(DesktopView):
         self.eval("global.display.list_all_windows().filter(w => w.get_pid() === %d && "
                   "w.get_title() === %s).forEach(w => w.activate(global.get_current_time()))"
                   % (self.pid, json.dumps(window.title)))
+
+    def close_key(self, window):
+        self.bring_back(window)
+        self.session.wait_for(f"{window.title!r} active", lambda: self.eval(
+            "global.display.focus_window ? global.display.focus_window.get_title() : null")
+            == window.title)
+        self.eval(ALT_F4)
 
     def screenshot(self, path):
         said = self.session.run(["gdbus", "call", "--session", "--dest",

@@ -131,6 +131,18 @@ def check_place(run, state, kind, w):
                      f"frame at {w.frame[0]},{w.frame[1]}, place {place[0]:g},{place[1]:g}")
 
 
+def check_no_minimise(run, state, kind, w):
+    """Where the desktop frames the window (X11) and honours what it asks for, no minimise."""
+    said = f"{state.desk.name} {'offers' if w.minimise else 'offers no'} minimise"
+    if not w.x11:
+        return
+    if state.desk.minimise_as_asked:
+        run.report.check(f"{kind} cannot be minimised", not w.minimise, said)
+    else:
+        run.report.note(f"{kind}: {said}; it offers it to every window, whatever the window "
+                        "asks for")
+
+
 def check_no_maximise(run, state, kind, w):
     """The desktop offers no maximise; where the toolkit draws one, it leaves the size alone."""
     w = settled(run, state, w.title)
@@ -192,9 +204,7 @@ def instructions_and_beep(run, state):
     run.report.check("beep plays once", len(new) == 1,
                      f"{len(new)} new playback stream(s) as the instructions opened")
     check_place(run, state, "instructions", w)
-    if w.x11:
-        run.report.check("instructions cannot be minimised", not w.minimise,
-                         f"{state.desk.name} {'offers' if w.minimise else 'offers no'} minimise")
+    check_no_minimise(run, state, "instructions", w)
     check_no_maximise(run, state, "instructions", w)
     run.screenshot("instructions")
     press_control(run, "push button", layout.INSTRUCTIONS_CLOSE)
@@ -229,10 +239,7 @@ def training_window(run, state):
     check_place(run, state, "training", training)
     run.report.check("training transient for main", training.transient_for == main.title,
                      f"transient for {training.transient_for!r}")
-    if training.x11:
-        run.report.check("training cannot be minimised", not training.minimise,
-                         f"{state.desk.name} {'offers' if training.minimise else 'offers no'} "
-                         "minimise")
+    check_no_minimise(run, state, "training", training)
     run.screenshot("training")
     # mutter's idea of where a window is lags behind once the toolkit has
     # refused a maximise: the last thing done to the window, which is then
@@ -241,6 +248,35 @@ def training_window(run, state):
     press_control(run, "push button", END_TRAINING)
     gone(run, state, TRAINING)
     main_back(run, state, "after End training")
+
+
+def training_no_way_out(run, state):
+    """Where the desktop frames training (X11), it offers no close, and Alt+F4
+    leaves it open. Natively on Wayland the compositor offers close whatever the
+    window asks; there Alt+F4 counts as End training."""
+    needs(state.main, "main window")
+    click_training_button(run, state)
+    training = settled(run, state, TRAINING)
+    said = f"{state.desk.name} {'offers' if training.close else 'offers no'} close"
+    if training.x11:
+        run.report.check("training cannot be closed", not training.close, said)
+        check_no_minimise(run, state, "training", training)
+    else:
+        run.report.note(f"training natively on Wayland: {said}, "
+                        f"{'and' if training.minimise else 'but no'} minimise")
+    state.desk.close_key(training)
+    time.sleep(1)
+    after = titled(state.desk.windows(), TRAINING)
+    if training.x11:
+        run.report.check("Alt+F4 leaves training open", after is not None and after.shown,
+                         "still open" if after is not None and after.shown else "closed")
+    else:
+        run.report.note("Alt+F4 " + ("left training open" if after is not None else
+                                     "closed training, as End training"))
+    if after is not None:
+        end_training(run, state)
+    else:
+        main_back(run, state, "after Alt+F4 on training")
 
 
 def training_from_menu(run, state):
@@ -431,6 +467,7 @@ STEPS = (
     ("about notice", about_notice),
     ("training window", training_window),
     ("training from the menu", training_from_menu),
+    ("training offers no way out", training_no_way_out),
 )
 STRANDING = (
     ("training minimised", stranded_training),

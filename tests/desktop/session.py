@@ -33,6 +33,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -68,8 +69,14 @@ def kwin(session, socket, width, height):
     # refuse to execute; a copy has none and runs the same.
     copy = session.temp / "kwin_wayland"
     shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", copy)
-    command = [str(copy), "--xwayland", "--socket", socket, "--width", str(width), "--height",
-               str(height), "--no-lockscreen", "--no-global-shortcuts"]
+    # Xwayland's display is set up here, as Plasma's kwin_wayland_wrapper
+    # does, so that the session knows its name (KWin 6 starts Xwayland only
+    # when a client first connects, and tells nobody outside).
+    display, listener = session.x_display_socket()
+    session.env["DISPLAY"] = display
+    command = [str(copy), "--xwayland", "--xwayland-fd", str(listener.fileno()),
+               "--xwayland-display", display, "--socket", socket, "--width", str(width),
+               "--height", str(height), "--no-lockscreen", "--no-global-shortcuts"]
     version = re.search(r"(\d+)\.", session.run([str(copy), "--version"]))
     if version is None or int(version.group(1)) < 6:
         return [*command, "--virtual"]
@@ -79,7 +86,8 @@ def kwin(session, socket, width, height):
     # KWin composites, with QPainter or OpenGL, is that server's picture
     # (kwin.View.screenshot), on every machine alike.
     session.x_server((width, height))
-    return [*command, "--x11-display", session.env.pop("DISPLAY")]
+    own, session.env["DISPLAY"] = session.env["DISPLAY"], display
+    return [*command, "--x11-display", own]
 
 
 # Headless Wayland compositors: the command that serves a socket of the given
@@ -103,6 +111,9 @@ class Session:
         self.output.mkdir(parents=True, exist_ok=True)
         self.processes = []
         self.keep_open = []
+        self.sockets = []  # listening sockets handed to a server
+        self.pass_fds = []  # the file descriptors a server being started inherits
+        self.removals = []  # files outside the session's folder, removed at its close
         self.workarea = None
         # A desktop that takes its screenshots its own way puts its function here.
         self.screenshooter = None
@@ -202,6 +213,10 @@ class Session:
         for fd in self.keep_open:
             os.close(fd)
         self.keep_open = []
+        for listener in self.sockets:
+            listener.close()
+        for path in reversed(self.removals):
+            path.unlink(missing_ok=True)
         shutil.rmtree(self.temp, ignore_errors=True)
 
     def leftovers(self):
@@ -243,6 +258,34 @@ class Session:
             raise NotReady(f"Xvfb said {display!r} instead of its display number")
         self.env["DISPLAY"] = f":{display}"
         return server
+
+    def x_display_socket(self):
+        """A free X display's name and a socket listening for it, with the lock
+        file that keeps other X servers off it: for a server that is handed
+        the socket (Xwayland). Both go when the session closes."""
+        folder = Path("/tmp/.X11-unix")
+        folder.mkdir(mode=0o1777, exist_ok=True)
+        for number in range(32, 200):
+            lock = Path(f"/tmp/.X{number}-lock")
+            try:
+                fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except FileExistsError:
+                continue
+            # The lock's form: the owner's PID in ten columns.
+            os.write(fd, f"{os.getpid():>10}\n".encode())
+            os.close(fd)
+            self.removals.append(lock)
+            path = folder / f"X{number}"
+            if path.exists():
+                continue  # a server that left no lock
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            listener.bind(str(path))
+            listener.listen(16)
+            self.removals.append(path)
+            self.sockets.append(listener)
+            self.pass_fds.append(listener.fileno())
+            return f":{number}", listener
+        raise NotReady("no free X display number")
 
     def root_property(self, name):
         return self.run(["xprop", "-root", name]).partition("=")[2].strip()
@@ -326,7 +369,9 @@ class Session:
     def wayland_compositor(self, screen=(1024, 768), compositor="weston"):
         """A headless compositor; sets WAYLAND_DISPLAY once its socket is there."""
         socket = f"kadrelo-{os.getpid()}"
-        server = self.start(COMPOSITORS[compositor](self, socket, *screen), compositor)
+        self.pass_fds = []
+        server = self.start(COMPOSITORS[compositor](self, socket, *screen), compositor,
+                            pass_fds=tuple(self.pass_fds))
         self.wait_for(f"{compositor} socket", lambda: (self.runtime / socket).exists(),
                       START_TIMEOUT, watch=[server])
         self.env["WAYLAND_DISPLAY"] = socket
