@@ -70,14 +70,22 @@ def xfwm4_session(session, condition):
     session.window_manager(("xfwm4", "--compositor=off"))
 
 
-def desktop_session(desktop):
-    """How a real desktop's session starts, DESKTOP being gnome or kwin; the
-    start returns the desktop's view of the windows."""
+def desktop_session(desktop, platform=None):
+    """How a real desktop's session starts, DESKTOP being gnome or kwin, with
+    the program installed for it to start on PLATFORM (None: the program's own
+    choice); the start returns the desktop's view of the windows."""
     def start(session, condition):
         session.session_bus()
         session.accessibility_bus()
         # Before the desktop, which plays the X bell on it where it plays one.
-        session.sound_server()
+        session.pipewire()
+        # Qt speaks to the accessibility bus only when a screen reader asks
+        # for it, or when told to always.
+        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform  # as the player set it for the session
+        session.install_program(session.args.program, session.args.desktop_entry, "kadrelo",
+                                env)
         desktop.prepare(session, condition)
         view = desktop.View(session, session.wayland_compositor(condition.screen,
                                                                 desktop.COMPOSITOR))
@@ -146,9 +154,9 @@ SESSIONS = {
     "wayland": (wayland_session, scenario_wayland.play),
     "monitors": (scenario_monitors.start, scenario_monitors.play),
     "xfwm4": (xfwm4_session, scenario_xfwm4.play),
-    "gnome-wayland": (desktop_session(gnome), gnome_wayland),
+    "gnome-wayland": (desktop_session(gnome, "wayland"), gnome_wayland),
     "gnome": (desktop_session(gnome), gnome_by_default),
-    "kwin-wayland": (desktop_session(kwin), kwin_wayland),
+    "kwin-wayland": (desktop_session(kwin, "wayland"), kwin_wayland),
     "kwin": (desktop_session(kwin), kwin_by_default),
 }
 
@@ -227,6 +235,7 @@ def main():
     # The font cache lasts between runs of the same condition, so that only
     # the first run scans the fonts.
     with Session(args.condition, output=output, cache=output / "cache") as session:
+        session.args = args
         run = Run(args.condition, condition, args, session, report)
         configure(session, condition)
         run.desktop = run.step(f"{condition.session} session", start, session, condition)

@@ -10,6 +10,7 @@ the dock would. Screenshots come from the shell's own D-Bus interface.
 import ast
 import json
 import re
+import subprocess
 import time
 from pathlib import Path
 from typing import NamedTuple
@@ -244,9 +245,22 @@ class View(DesktopView):
             if not value:
                 raise NotReady(f"the shell has no {variable}: no Xwayland")
             self.session.env[variable] = value
+        self.settings_daemon()
         self.eval(MINIMISED)
         self.bar = toolkit_bar(self.session)
         self.session.screenshooter = self.screenshot
+
+    def settings_daemon(self):
+        """The XSETTINGS daemon that a GNOME session starts once X11 is there:
+        the X clients' fonts, scale and sounds come from it."""
+        daemon = next((path for path in ("/usr/libexec/gsd-xsettings",
+                                         "/usr/lib/gnome-settings-daemon/gsd-xsettings")
+                       if Path(path).exists()), "gsd-xsettings")
+        process = self.session.start([daemon], "gsd-xsettings")
+        self.session.wait_for("gsd-xsettings", lambda: subprocess.run(
+            ["gdbus", "wait", "--session", "--timeout", "1", "org.gnome.SettingsDaemon.XSettings"],
+            env=self.session.env, capture_output=True, timeout=START_TIMEOUT).returncode == 0,
+            START_TIMEOUT, watch=[process])
 
     def windows(self):
         found = []
@@ -307,6 +321,15 @@ class View(DesktopView):
         self.eval("global.display.list_all_windows().filter(w => w.get_pid() === %d && "
                   "w.get_title() === %s).forEach(w => w.activate(global.get_current_time()))"
                   % (self.pid, json.dumps(window.title)))
+
+    def launch(self, entry):
+        """Starts the program from its desktop entry, as the dash and the
+        overview do, through the shell's app system."""
+        said = self.eval("const app = imports.gi.Shell.AppSystem.get_default().lookup_app(%s);"
+                         "app ? (app.activate(), 'started') : 'unknown'"
+                         % json.dumps(entry.name))
+        if said != "started":
+            raise RuntimeError(f"the shell does not know {entry.name}")
 
     def close_key(self, window):
         self.bring_back(window)

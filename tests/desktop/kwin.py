@@ -190,8 +190,11 @@ class View(DesktopView):
                     .strip() != str(self.pid):
                 continue
             info = self.session.run(["xwininfo", "-id", client])
-            area = [int(re.search(rf"{name}:\s+(-?\d+)", info).group(1)) for name in (
+            found = [re.search(rf"{name}:\s+(-?\d+)", info) for name in (
                 "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+            if not all(found):
+                continue  # gone meanwhile
+            area = [int(value.group(1)) for value in found]
             if x <= area[0] and area[0] + area[2] <= x + width and y <= area[1] and \
                     area[1] + area[3] <= y + height:
                 return area
@@ -261,6 +264,13 @@ class View(DesktopView):
     def bring_back(self, window):
         """Unminimises and activates the window, as the task manager does."""
         self.script(BRING_BACK % (self.pid, json.dumps(window.title)))
+
+    def launch(self, entry):
+        """Starts the program from its desktop entry. Plasma's own launchers
+        (the task manager, KRunner) belong to plasmashell, which the session
+        does not run: GLib's launcher reads the entry by the same
+        specification."""
+        self.session.run(["gio", "launch", str(entry)], check=True)
 
     def close_key(self, window):
         self.script(CLOSE_KEY % (self.pid, json.dumps(window.title)))

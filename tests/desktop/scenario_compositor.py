@@ -202,13 +202,48 @@ def instructions_and_beep(run, state):
     w = window(run, state, INSTRUCTIONS)
     new = state.streams.wait_new(mark)
     run.report.check("beep plays once", len(new) == 1,
-                     f"{len(new)} new playback stream(s) as the instructions opened")
+                     f"{len(new)} new playback stream(s) as the instructions opened" +
+                     state.streams.players(new))
     check_place(run, state, "instructions", w)
     check_no_minimise(run, state, "instructions", w)
     check_no_maximise(run, state, "instructions", w)
     run.screenshot("instructions")
     press_control(run, "push button", layout.INSTRUCTIONS_CLOSE)
     gone(run, state, INSTRUCTIONS)
+
+
+def beeps(run, state):
+    """The playback streams, the desktop's own included, as the instructions open."""
+    mark = state.streams.mark()
+    press_control(run, "menu item", INSTRUCTIONS)
+    window(run, state, INSTRUCTIONS)
+    new = state.streams.wait_new(mark)
+    press_control(run, "push button", layout.INSTRUCTIONS_CLOSE)
+    gone(run, state, INSTRUCTIONS)
+    return new
+
+
+def bell_settings(run, state):
+    """On X11 the beep is one sound whether or not XKB's AudibleBell is on
+    (a desktop that plays the X bell may leave it on), and none once the
+    player has turned the bell off with xset."""
+    if not needs(state.main, "main window").x11:
+        return
+    try:
+        try:
+            run.session.run(["xkbset", "bell"], check=True)
+        except RuntimeError as error:
+            run.report.note(f"XKB's AudibleBell left as it is: {error}")
+        else:
+            new = beeps(run, state)
+            run.report.check("beep plays once with XKB's AudibleBell on", len(new) == 1,
+                             f"{len(new)} new playback stream(s)" + state.streams.players(new))
+        run.session.run(["xset", "b", "off"], check=True)
+        new = beeps(run, state)
+        run.report.check("no beep after xset b off", not new,
+                         f"{len(new)} new playback stream(s)" + state.streams.players(new))
+    finally:
+        run.session.run(["xset", "b", "on"])
 
 
 def about_notice(run, state):
@@ -464,6 +499,7 @@ def stranded_main(run, state):
 STEPS = (
     ("main window", main_window),
     ("instructions and beep", instructions_and_beep),
+    ("bell settings", bell_settings),
     ("about notice", about_notice),
     ("training window", training_window),
     ("training from the menu", training_from_menu),
@@ -503,10 +539,15 @@ def play(run, desk, platform, expect_x11=None, stranding=True):
     state = types.SimpleNamespace(desk=desk, main=None, scale=run.condition.scale,
                                   expect_x11=expect_x11, streams=Streams(session))
     session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    env = dict(session.env)
-    if platform:
-        env["QT_QPA_PLATFORM"] = platform
-    state.program = session.start([run.args.program], "kadrelo", env=env)
+    if session.installed:
+        # As the player starts it: from its desktop entry, through the desktop.
+        desk.launch(session.entry)
+        state.program = session.launched()
+    else:
+        env = dict(session.env)
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
+        state.program = session.start([run.args.program], "kadrelo", env=env)
     desk.pid = state.program.pid
 
     def recover(what):

@@ -114,6 +114,7 @@ class Session:
         self.sockets = []  # listening sockets handed to a server
         self.pass_fds = []  # the file descriptors a server being started inherits
         self.removals = []  # files outside the session's folder, removed at its close
+        self.installed = self.entry = None  # the program installed for a desktop to start
         self.workarea = None
         # A desktop that takes its screenshots its own way puts its function here.
         self.screenshooter = None
@@ -366,6 +367,62 @@ class Session:
             .returncode == 0, START_TIMEOUT, watch=[server])
         return server
 
+    def install_program(self, program, entry, log, env=None):
+        """The program as installed for the desktop to start from its desktop
+        entry: the entry in the session's applications folder, and a
+        "kadrelo" on the PATH that runs PROGRAM with the variables ENV and
+        writes its output to the log LOG. Before the desktop starts, which
+        reads the entries and the PATH then."""
+        applications = Path(self.env["XDG_DATA_HOME"]) / "applications"
+        applications.mkdir(parents=True, exist_ok=True)
+        shutil.copy(entry, applications / Path(entry).name)
+        folder = self.temp / "bin"
+        folder.mkdir(exist_ok=True)
+        command = re.search(r"^Exec=(\S+)", Path(entry).read_text(encoding="utf-8"), re.M)
+        launcher = folder / (command.group(1) if command else "kadrelo")
+        assignments = " ".join(f"{name}={value}" for name, value in (env or {}).items())
+        launcher.write_text(f"#!/bin/sh\nexec env {assignments} '{program}' \"$@\" "
+                            f">>'{self.output / (log + '.log')}' 2>&1\n")
+        launcher.chmod(0o755)
+        self.env["PATH"] = f"{folder}:{self.env.get('PATH', '/usr/bin:/bin')}"
+        self.installed = os.path.realpath(program)
+        self.entry = applications / Path(entry).name
+
+    def launched(self):
+        """The installed program once the desktop has started it."""
+        def found():
+            for pid in self.leftovers():
+                try:
+                    if os.readlink(f"/proc/{pid}/exe") == self.installed:
+                        return pid
+                except OSError:
+                    continue
+            return None
+
+        return Adopted(self.wait_for("the program started by the desktop", found,
+                                     START_TIMEOUT), [self.installed])
+
+    def pipewire(self):
+        """PipeWire with WirePlumber and pipewire-pulse, as GNOME and Plasma run
+        them, with a null sink made the default (a headless machine has no
+        sound card); sets PULSE_SERVER."""
+        server = self.start(["pipewire"], "pipewire")
+        self.wait_for("PipeWire", lambda: (self.runtime / "pipewire-0").exists(),
+                      START_TIMEOUT, watch=[server])
+        manager = self.start(["wireplumber"], "wireplumber")
+        pulse = self.start(["pipewire-pulse"], "pipewire-pulse")
+        socket = self.runtime / "pulse" / "native"
+        self.env["PULSE_SERVER"] = f"unix:{socket}"
+        self.wait_for("pipewire-pulse", lambda: socket.exists() and subprocess.run(
+            ["pactl", "info"], env=self.env, capture_output=True, timeout=STEP_TIMEOUT)
+            .returncode == 0, START_TIMEOUT, watch=[server, manager, pulse])
+        self.run(["pactl", "load-module", "module-null-sink", "sink_name=kadrelo-null"],
+                 check=True)
+        self.run(["pactl", "set-default-sink", "kadrelo-null"], check=True)
+        self.wait_for("the null sink as the default", lambda: "kadrelo-null" in self.run(
+            ["pactl", "get-default-sink"]), START_TIMEOUT, watch=[server, manager, pulse])
+        return server
+
     def wayland_compositor(self, screen=(1024, 768), compositor="weston"):
         """A headless compositor; sets WAYLAND_DISPLAY once its socket is there."""
         socket = f"kadrelo-{os.getpid()}"
@@ -398,6 +455,37 @@ class Session:
             raise RuntimeError("weston-screenshooter took no screenshot")
         shutil.move(taken[0], path)
         return path
+
+
+class Adopted:
+    """A process of the session that another started (a desktop launching a
+    program), known by its PID; stopped like one of the session's own."""
+
+    def __init__(self, pid, args):
+        self.pid, self.args, self.returncode = pid, args, None
+
+    def poll(self):
+        if self.returncode is None:
+            try:
+                state = Path(f"/proc/{self.pid}/stat").read_text().rpartition(")")[2].split()[0]
+            except OSError:
+                state = "gone"
+            if state in ("Z", "gone"):
+                # Reaped by the desktop that started it, or by this process.
+                try:
+                    os.waitpid(self.pid, os.WNOHANG)
+                except ChildProcessError:
+                    pass
+                self.returncode = 0
+        return self.returncode
+
+    def terminate(self):
+        end(self.pid)
+
+    kill = terminate
+
+    def wait(self, timeout=None):
+        return self.poll()
 
 
 def end(pid):
