@@ -122,7 +122,7 @@ def kwin_by_default(run):
 # CMake shows, says which and why: porting it is work still to do, not a pass.
 DESKTOP_PACKAGES = {"gnome-wayland": "gnome-shell", "gnome": "gnome-shell",
                     "kwin-wayland": "kwin-wayland", "kwin": "kwin-wayland"}
-SPOKEN_MAJORS = {"gnome-shell": {43, 48}, "kwin-wayland": {5, 6}}
+SPOKEN_MAJORS = {"gnome-shell": {43, 48, 50}, "kwin-wayland": {5, 6}}
 
 
 def installed_major(package):

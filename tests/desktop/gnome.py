@@ -209,6 +209,8 @@ class View(DesktopView):
     # mutter centres the title; GNOME's layout puts the close button at one end.
     title_font, title_elements = TITLE_FONT, 2
 
+    pointer_used = False  # whether the pointer has clicked yet
+
     def eval(self, script):
         said = self.session.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell",
                                  "--object-path", "/org/gnome/Shell", "--method",
@@ -299,6 +301,20 @@ class View(DesktopView):
 
     def click(self, x, y):
         """Moves the pointer to X,Y, sees that it is there, and clicks."""
+        if not self.pointer_used and version(self.session) >= 50:
+            # mutter 50's Xwayland loses the headless pointer's first press on
+            # any of its windows: the first click goes to a harmless spot, the
+            # title bar of the program's window there, left of its buttons.
+            self.pointer_used = True
+            under = [w for w in self.windows() if w.shown and w.frame[0] <= x < w.frame[0] +
+                     w.frame[2] and w.frame[1] <= y < w.frame[1] + w.frame[3]]
+            if under and under[-1].x11:
+                frame, client = under[-1].frame, under[-1].client
+                self.press_at(frame[0] + frame[2] // 4, (frame[1] + client[1]) // 2)
+        self.pointer_used = True
+        self.press_at(x, y)
+
+    def press_at(self, x, y):
         def there():
             # From a pixel to the left: Xwayland (mutter 48) takes no position
             # from the motion that brings the pointer onto one of its windows,
