@@ -72,9 +72,10 @@ def kwin(session, socket, width, height):
     # Xwayland's display is set up here, as Plasma's kwin_wayland_wrapper
     # does, so that the session knows its name (KWin 6 starts Xwayland only
     # when a client first connects, and tells nobody outside).
-    display, listener = session.x_display_socket()
+    display, listeners = session.x_display_socket()
     session.env["DISPLAY"] = display
-    command = [str(copy), "--xwayland", "--xwayland-fd", str(listener.fileno()),
+    command = [str(copy), "--xwayland",
+               *(f"--xwayland-fd={listener.fileno()}" for listener in listeners),
                "--xwayland-display", display, "--socket", socket, "--width", str(width),
                "--height", str(height), "--no-lockscreen", "--no-global-shortcuts"]
     version = re.search(r"(\d+)\.", session.run([str(copy), "--version"]))
@@ -261,9 +262,10 @@ class Session:
         return server
 
     def x_display_socket(self):
-        """A free X display's name and a socket listening for it, with the lock
-        file that keeps other X servers off it: for a server that is handed
-        the socket (Xwayland). Both go when the session closes."""
+        """A free X display's name and the sockets listening for it (abstract
+        and in /tmp/.X11-unix), with the lock file that keeps other X servers
+        off it: for a server that is handed the sockets (Xwayland). They go
+        when the session closes."""
         folder = Path("/tmp/.X11-unix")
         folder.mkdir(mode=0o1777, exist_ok=True)
         for number in range(32, 200):
@@ -279,13 +281,22 @@ class Session:
             path = folder / f"X{number}"
             if path.exists():
                 continue  # a server that left no lock
+            # The abstract socket, which clients try first, too: it is shared
+            # with every chroot on the machine, and taken there means in use.
+            abstract = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                abstract.bind(f"\0{path}")
+            except OSError:
+                abstract.close()
+                continue
             listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             listener.bind(str(path))
-            listener.listen(16)
             self.removals.append(path)
-            self.sockets.append(listener)
-            self.pass_fds.append(listener.fileno())
-            return f":{number}", listener
+            for each in (abstract, listener):
+                each.listen(16)
+                self.sockets.append(each)
+                self.pass_fds.append(each.fileno())
+            return f":{number}", (abstract, listener)
         raise NotReady("no free X display number")
 
     def root_property(self, name):
