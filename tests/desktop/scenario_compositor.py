@@ -324,6 +324,15 @@ def training_from_menu(run, state):
                      "hidden" if main is None or not main.shown else "still shown")
     end_training(run, state)
     after = settled(run, state, layout.MAIN_TITLE)
+    if after.x11 and after.frame[:2] != before.frame[:2]:
+        # The program puts it back once the desktop has framed it, which a
+        # busy machine may take a while to do.
+        try:
+            after = run.session.wait_for("main window back where it was", lambda: next(
+                (w for w in [settled(run, state, layout.MAIN_TITLE)]
+                 if w.frame[:2] == before.frame[:2]), None), BACK_TIMEOUT, interval=0.25)
+        except NotReady:
+            after = titled(state.desk.windows(), layout.MAIN_TITLE) or after
     if not after.x11:
         run.report.note(f"main back at {after.frame[0]},{after.frame[1]} (was {before.frame[0]},"
                         f"{before.frame[1]}), placed anew by {state.desk.name}")
