@@ -7,11 +7,12 @@ namespace kadrelo::platform {
 
 namespace {
 
-// XDG_CURRENT_DESKTOP is a colon-separated list, such as "ubuntu:GNOME" or
-// "GNOME-Classic:GNOME"; case varies between distributions.
-bool desktopIsGnome(const QByteArray& currentDesktop)
+// XDG_CURRENT_DESKTOP is a colon-separated list, such as "ubuntu:GNOME",
+// "GNOME-Classic:GNOME" or "KDE"; case varies between distributions.
+bool desktopFramesThroughXwayland(const QByteArray& currentDesktop)
 {
-    return currentDesktop.toLower().contains("gnome");
+    const QByteArray names = currentDesktop.toLower();
+    return names.contains("gnome") || names.contains("kde");
 }
 
 } // namespace
@@ -25,7 +26,7 @@ QByteArray preferredPlatform(const EnvironmentReader& environment)
     const bool wayland =
         !environment("WAYLAND_DISPLAY").isEmpty() || environment("XDG_SESSION_TYPE") == "wayland";
     if (!wayland || environment("DISPLAY").isEmpty() ||
-        !desktopIsGnome(environment("XDG_CURRENT_DESKTOP"))) {
+        !desktopFramesThroughXwayland(environment("XDG_CURRENT_DESKTOP"))) {
         return {};
     }
     return QByteArrayLiteral("xcb;wayland");

@@ -12,14 +12,17 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 
 // The platform to ask the toolkit for, or empty to leave the choice to it.
 //
-// On GNOME's Wayland session the program runs through Xwayland when an X
-// display is there: mutter then frames its windows, with the title bars and
-// buttons each window asks for, and puts them where they ask to be; natively,
-// the toolkit draws its own title bars and the compositor places every window.
-// Wayland stays the fallback should the X display not answer. A platform the
-// player names in QT_QPA_PLATFORM always wins; so does one given with
-// -platform on the command line, which the toolkit reads after the
-// environment.
+// On GNOME's and KDE Plasma's Wayland sessions the program runs through
+// Xwayland when an X display is there. There the desktop frames its windows
+// with the title bars and buttons each window asks for, and puts them where
+// they ask to be: mutter and KWin honour a window's wish for no close box and
+// no minimise button, and KWin's Alt+F4 leaves a window without a close box
+// open. Natively, mutter leaves the title bars to the toolkit, KWin gives every
+// window a minimise and a close button whatever it asks for (no Wayland
+// protocol asks otherwise), and both compositors place every window. Wayland
+// stays the fallback should the X display not answer. A platform the player
+// names in QT_QPA_PLATFORM always wins; so does one given with -platform on
+// the command line, which the toolkit reads after the environment.
 [[nodiscard]] QByteArray preferredPlatform(const EnvironmentReader& environment);
 
 // Applies preferredPlatform() to this process's environment. Call it before the

@@ -110,8 +110,8 @@ QMargins knownFrameMargins(const QWidget* except)
 // only a moment.
 // The screen is chosen when the window is made, just before it is first shown.
 // A window without a place of its own stays where the toolkit puts it as it is
-// shown, kept on that screen. Showing the window again after a hide leaves it
-// where the player last saw it.
+// shown, kept on that screen. A window shown again after a hide goes back to
+// where its frame was, which the player last saw.
 class WindowPlacer final : public QObject
 {
 public:
@@ -132,6 +132,14 @@ public:
         const QEvent::Type type = event->type();
         if (watched == window_ && type == QEvent::Show && stage_ == Stage::Unshown) {
             placeBeforeMapping();
+        } else if (watched == window_ && type == QEvent::Hide && stage_ == Stage::Settled) {
+            // Mapped again, the window goes where the window manager puts it,
+            // which is not always where its frame was (mutter 48 puts the
+            // client area there): so it is put back.
+            shownAgainAt_ = window_->windowHandle()->framePosition();
+        } else if (watched == window_ && type == QEvent::Show && shownAgainAt_) {
+            stage_ = Stage::Unmapped;
+            moves_ = 0;
         } else if (watched == window_->windowHandle() && type == QEvent::Expose &&
                    window_->windowHandle()->isExposed()) {
             if (stage_ == Stage::Unmapped) {
@@ -173,6 +181,9 @@ private:
     // kept on the screen.
     [[nodiscard]] QPoint wanted(const QRect& frameNow) const
     {
+        if (shownAgainAt_) {
+            return *shownAgainAt_;
+        }
         const QRect frame(place_ ? placeOnItsScreen() : frameNow.topLeft(), frameNow.size());
         return screen_ != nullptr ? keptOnScreen(frame, screen_->availableGeometry())
                                   : frame.topLeft();
@@ -225,6 +236,7 @@ private:
         if (frameAt == frame.topLeft() || moves_ == maximumMoves) {
             unframedWait_.stop();
             stage_ = Stage::Settled;
+            shownAgainAt_.reset();
             return;
         }
         // The client area goes where it lies within the frame read just now,
@@ -244,6 +256,8 @@ private:
     QPointer<QScreen> screen_;
     Stage stage_ = Stage::Unshown;
     int moves_ = 0;
+    // Where the frame was when the window was hidden, until it is back there.
+    std::optional<QPoint> shownAgainAt_;
     QTimer unframedWait_;
 };
 

@@ -9,9 +9,12 @@ BellPlan planBell(BellWindowSystem system, const std::optional<XBellControls>& c
     case BellWindowSystem::Wayland:
         return {.ringXBell = false, .playThemeBell = true};
     case BellWindowSystem::X11:
+        if (controls.has_value() && controls->percent <= 0) {
+            return {.ringXBell = false, .playThemeBell = false};
+        }
         return {.ringXBell = true,
                 .playThemeBell =
-                    controls.has_value() && controls->audible && controls->percent > 0};
+                    controls.has_value() && controls->audible && !controls->windowManagerPlaysBell};
     case BellWindowSystem::Other:
         break;
     }

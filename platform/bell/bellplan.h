@@ -16,6 +16,10 @@ struct XBellControls
     bool audible = false;
     // The bell's volume in percent; 0 where the player turned the bell off.
     int percent = 0;
+    // The window manager plays the X bell itself, at any volume and whatever
+    // AudibleBell says: mutter (GNOME Shell) does, with the sound theme's bell
+    // or its visual bell, and may leave AudibleBell on.
+    bool windowManagerPlaysBell = false;
 };
 
 struct BellPlan
@@ -24,12 +28,14 @@ struct BellPlan
     bool playThemeBell = false;
 };
 
-// On X11 the X bell always rings, for the desktop to turn into its sound or
-// its visual bell. Where no desktop took it over (AudibleBell still on) only
-// the X server rings it, which on Xwayland and on most machines is silent, so
-// the sound theme's bell plays too, unless the player has set the volume to 0.
-// Controls that could not be read leave the X bell alone. Wayland has no bell:
-// there only the sound theme's plays. Elsewhere the toolkit's beep rings.
+// On X11 the X bell rings, for the desktop to turn into its sound or its
+// visual bell, unless the player has set its volume to 0 (xset b off): then
+// nothing rings, since a window manager that plays the X bell plays it at any
+// volume. Where no desktop took the bell over (AudibleBell still on, and no
+// window manager that plays it whatever AudibleBell says) only the X server
+// rings it, which on Xwayland and on most machines is silent, so the sound
+// theme's bell plays too. Controls that could not be read leave the X bell alone. Wayland has no
+// bell: there only the sound theme's plays. Elsewhere the toolkit's beep rings.
 [[nodiscard]] BellPlan planBell(BellWindowSystem system,
                                 const std::optional<XBellControls>& controls);
 

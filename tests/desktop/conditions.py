@@ -16,7 +16,8 @@ class Condition:
     # monitors), "wayland" (headless weston), or a real
     # desktop: "xfwm4" (on Xvfb), "gnome-wayland" (headless GNOME Shell, the
     # program natively on Wayland), "gnome" (the same, the platform left to the
-    # program), "kwin-wayland" (headless KWin, natively)
+    # program), "kwin-wayland" (headless KWin, natively), "kwin" (the same, the
+    # platform left to the program)
     session: str
     screen: tuple  # width, height in pixels
     scale: float = 1.0  # QT_SCALE_FACTOR
@@ -51,6 +52,7 @@ CONDITIONS = {
     "gnome-wayland": Condition("gnome-wayland", (1280, 1024), 1),
     "gnome": Condition("gnome", (1280, 1024), 1),
     "kwin-wayland": Condition("kwin-wayland", (1280, 1024), 1),
+    "kwin": Condition("kwin", (1280, 1024), 1),
     # The screens changing under the program (scenario_monitors.py): the
     # monitor on the right removed and added back; one monitor, the whole
     # screen, made smaller and larger again; a monitor at scale 1 and one at 2.

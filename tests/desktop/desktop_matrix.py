@@ -70,14 +70,22 @@ def xfwm4_session(session, condition):
     session.window_manager(("xfwm4", "--compositor=off"))
 
 
-def desktop_session(desktop):
-    """How a real desktop's session starts, DESKTOP being gnome or kwin; the
-    start returns the desktop's view of the windows."""
+def desktop_session(desktop, platform=None):
+    """How a real desktop's session starts, DESKTOP being gnome or kwin, with
+    the program installed for it to start on PLATFORM (None: the program's own
+    choice); the start returns the desktop's view of the windows."""
     def start(session, condition):
         session.session_bus()
         session.accessibility_bus()
         # Before the desktop, which plays the X bell on it where it plays one.
-        session.sound_server()
+        session.pipewire()
+        # Qt speaks to the accessibility bus only when a screen reader asks
+        # for it, or when told to always.
+        env = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform  # as the player set it for the session
+        session.install_program(session.args.program, session.args.desktop_entry, "kadrelo",
+                                env)
         desktop.prepare(session, condition)
         view = desktop.View(session, session.wayland_compositor(condition.screen,
                                                                 desktop.COMPOSITOR))
@@ -101,14 +109,20 @@ def kwin_wayland(run):
     scenario_compositor.play(run, run.desktop, "wayland", expect_x11=False)
 
 
+def kwin_by_default(run):
+    # QT_QPA_PLATFORM unset, as a Plasma player starts the program: it picks Xwayland.
+    run.desktop.pointer = run.args.kwin_pointer
+    scenario_compositor.play(run, run.desktop, None, expect_x11=True)
+
+
 # The real desktops' scenarios speak each desktop's own interfaces (its
 # scripting, its pointer, its screenshots), which change between major
 # versions; these are the versions they were made and checked on. On another,
 # the condition is left out of --list, and a line on standard error, which
 # CMake shows, says which and why: porting it is work still to do, not a pass.
 DESKTOP_PACKAGES = {"gnome-wayland": "gnome-shell", "gnome": "gnome-shell",
-                    "kwin-wayland": "kwin-wayland"}
-SPOKEN_MAJORS = {"gnome-shell": {43, 48}, "kwin-wayland": {5, 6}}
+                    "kwin-wayland": "kwin-wayland", "kwin": "kwin-wayland"}
+SPOKEN_MAJORS = {"gnome-shell": {43, 48, 50}, "kwin-wayland": {5, 6}}
 
 
 def installed_major(package):
@@ -140,9 +154,10 @@ SESSIONS = {
     "wayland": (wayland_session, scenario_wayland.play),
     "monitors": (scenario_monitors.start, scenario_monitors.play),
     "xfwm4": (xfwm4_session, scenario_xfwm4.play),
-    "gnome-wayland": (desktop_session(gnome), gnome_wayland),
+    "gnome-wayland": (desktop_session(gnome, "wayland"), gnome_wayland),
     "gnome": (desktop_session(gnome), gnome_by_default),
-    "kwin-wayland": (desktop_session(kwin), kwin_wayland),
+    "kwin-wayland": (desktop_session(kwin, "wayland"), kwin_wayland),
+    "kwin": (desktop_session(kwin), kwin_by_default),
 }
 
 
@@ -220,6 +235,7 @@ def main():
     # The font cache lasts between runs of the same condition, so that only
     # the first run scans the fonts.
     with Session(args.condition, output=output, cache=output / "cache") as session:
+        session.args = args
         run = Run(args.condition, condition, args, session, report)
         configure(session, condition)
         run.desktop = run.step(f"{condition.session} session", start, session, condition)

@@ -10,6 +10,7 @@ the dock would. Screenshots come from the shell's own D-Bus interface.
 import ast
 import json
 import re
+import subprocess
 import time
 from pathlib import Path
 from typing import NamedTuple
@@ -82,7 +83,7 @@ global.display.sort_windows_by_stacking(global.display.list_all_windows()).map(w
             client: [c.x, c.y, c.width, c.height], minimized: w.minimized,
             hidden: w.is_hidden(), x11: w.get_client_type() === Meta.WindowClientType.X11,
             modal: w.get_window_type() === Meta.WindowType.MODAL_DIALOG,
-            minimise: w.can_minimize(), maximise: w.can_maximize(),
+            minimise: w.can_minimize(), maximise: w.can_maximize(), close: w.can_close(),
             // mutter 49 and later answer is_maximized() only.
             maximized: w.get_maximized ? w.get_maximized() !== 0 : w.is_maximized(),
             decorated: w.decorated,
@@ -123,6 +124,20 @@ else
     pointer.notify_button(GLib.get_monotonic_time(), 1, Clutter.ButtonState.%s);
 """
 
+# Alt+F4 from a virtual keyboard, through the shell's own key bindings.
+ALT_F4 = """
+const Clutter = imports.gi.Clutter, GLib = imports.gi.GLib;
+if (!global._kadreloKeyboard) {
+    const backend = Clutter.get_default_backend ? Clutter.get_default_backend()
+                                                : global.stage.context.get_backend();
+    global._kadreloKeyboard = backend.get_default_seat()
+        .create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+}
+const keyboard = global._kadreloKeyboard;
+for (const [key, state] of [[Clutter.KEY_Alt_L, 'PRESSED'], [Clutter.KEY_F4, 'PRESSED'],
+                            [Clutter.KEY_F4, 'RELEASED'], [Clutter.KEY_Alt_L, 'RELEASED']])
+    keyboard.notify_keyval(GLib.get_monotonic_time(), key, Clutter.KeyState[state]);
+"""
 
 # Whether the overview is gone, once the shell has started; hidden again where not.
 OVERVIEW_LEFT = """
@@ -194,6 +209,8 @@ class View(DesktopView):
     # mutter centres the title; GNOME's layout puts the close button at one end.
     title_font, title_elements = TITLE_FONT, 2
 
+    pointer_used = False  # whether the pointer has clicked yet
+
     def eval(self, script):
         said = self.session.run(["gdbus", "call", "--session", "--dest", "org.gnome.Shell",
                                  "--object-path", "/org/gnome/Shell", "--method",
@@ -230,9 +247,22 @@ class View(DesktopView):
             if not value:
                 raise NotReady(f"the shell has no {variable}: no Xwayland")
             self.session.env[variable] = value
+        self.settings_daemon()
         self.eval(MINIMISED)
         self.bar = toolkit_bar(self.session)
         self.session.screenshooter = self.screenshot
+
+    def settings_daemon(self):
+        """The XSETTINGS daemon that a GNOME session starts once X11 is there:
+        the X clients' fonts, scale and sounds come from it."""
+        daemon = next((path for path in ("/usr/libexec/gsd-xsettings",
+                                         "/usr/lib/gnome-settings-daemon/gsd-xsettings")
+                       if Path(path).exists()), "gsd-xsettings")
+        process = self.session.start([daemon], "gsd-xsettings")
+        self.session.wait_for("gsd-xsettings", lambda: subprocess.run(
+            ["gdbus", "wait", "--session", "--timeout", "1", "org.gnome.SettingsDaemon.XSettings"],
+            env=self.session.env, capture_output=True, timeout=START_TIMEOUT).returncode == 0,
+            START_TIMEOUT, watch=[process])
 
     def windows(self):
         found = []
@@ -251,7 +281,8 @@ class View(DesktopView):
                 minimised=w["minimized"], shown=not w["minimized"] and not w["hidden"],
                 modal=w["modal"] if w["x11"] else None, x11=w["x11"],
                 minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
-                transient_for=w["transient_for"], desktop_frame=w["x11"] and w["decorated"]))
+                transient_for=w["transient_for"], desktop_frame=w["x11"] and w["decorated"],
+                close=w["close"]))
         return found
 
     def mark(self):
@@ -270,6 +301,20 @@ class View(DesktopView):
 
     def click(self, x, y):
         """Moves the pointer to X,Y, sees that it is there, and clicks."""
+        if not self.pointer_used and version(self.session) >= 50:
+            # mutter 50's Xwayland loses the headless pointer's first press on
+            # any of its windows: the first click goes to a harmless spot, the
+            # title bar of the program's window there, left of its buttons.
+            self.pointer_used = True
+            under = [w for w in self.windows() if w.shown and w.frame[0] <= x < w.frame[0] +
+                     w.frame[2] and w.frame[1] <= y < w.frame[1] + w.frame[3]]
+            if under and under[-1].x11:
+                frame, client = under[-1].frame, under[-1].client
+                self.press_at(frame[0] + frame[2] // 4, (frame[1] + client[1]) // 2)
+        self.pointer_used = True
+        self.press_at(x, y)
+
+    def press_at(self, x, y):
         def there():
             # From a pixel to the left: Xwayland (mutter 48) takes no position
             # from the motion that brings the pointer onto one of its windows,
@@ -292,6 +337,22 @@ class View(DesktopView):
         self.eval("global.display.list_all_windows().filter(w => w.get_pid() === %d && "
                   "w.get_title() === %s).forEach(w => w.activate(global.get_current_time()))"
                   % (self.pid, json.dumps(window.title)))
+
+    def launch(self, entry):
+        """Starts the program from its desktop entry, as the dash and the
+        overview do, through the shell's app system."""
+        said = self.eval("const app = imports.gi.Shell.AppSystem.get_default().lookup_app(%s);"
+                         "app ? (app.activate(), 'started') : 'unknown'"
+                         % json.dumps(entry.name))
+        if said != "started":
+            raise RuntimeError(f"the shell does not know {entry.name}")
+
+    def close_key(self, window):
+        self.bring_back(window)
+        self.session.wait_for(f"{window.title!r} active", lambda: self.eval(
+            "global.display.focus_window ? global.display.focus_window.get_title() : null")
+            == window.title)
+        self.eval(ALT_F4)
 
     def screenshot(self, path):
         said = self.session.run(["gdbus", "call", "--session", "--dest",

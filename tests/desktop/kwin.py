@@ -23,8 +23,8 @@ from windowview import DesktopView, Window
 HERE = Path(__file__).resolve().parent
 COMPOSITOR = "kwin"
 # Breeze's title bar by KWin's major version: the step between its buttons'
-# centres, from the right end of the frame close first, then maximise where
-# the window has one, then minimise; the close button's centre from that end;
+# centres, from the right end of the frame close, maximise and minimise, each
+# where the window has it; the first button's centre from that end;
 # and the buttons' height in the bar.
 BREEZE = {5: (27, 22, 18), 6: (30, 19, 18)}
 # KWin's title font (kdeglobals' activeFont).
@@ -36,11 +36,15 @@ WINDOWS = """
 var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
 all.sort(function (a, b) { return a.stackingOrder - b.stackingOrder; });
 all.forEach(function (c) {
-    var f = c.frameGeometry, b = c.bufferGeometry;
+    // An X11 window's buffer is its whole frame; its client area is apart.
+    // KWin 5 does not tell it: then the X server does (View.x11_clients).
+    var f = c.frameGeometry, b = c.bufferGeometry, x = c.clientGeometry || f;
     print("kadrelo-window " + JSON.stringify({pid: c.pid, title: c.caption,
         frame: [f.x, f.y, f.width, f.height], client: [b.x, b.y, b.width, b.height],
-        minimized: c.minimized, hidden: c.hidden === true, x11: c.x11Client === true,
-        modal: c.modal, minimise: c.minimizable, maximise: c.maximizable,
+        x11client: c.clientGeometry ? [x.x, x.y, x.width, x.height] : null,
+        minimized: c.minimized, hidden: c.hidden === true,
+        x11: c.x11Client === true || c.windowId !== undefined && c.windowId !== 0,
+        modal: c.modal, minimise: c.minimizable, maximise: c.maximizable, close: c.closeable,
         maximized: c.maximizeMode !== undefined && c.maximizeMode !== 0,
         noBorder: c.noBorder,
         transientFor: c.transient && c.transientFor ? c.transientFor.caption : null}));
@@ -52,6 +56,18 @@ all.forEach(function (c) {
     if (c.pid === %d && c.caption === %s) {
         c.minimized = false;
         if (workspace.windowList) workspace.activeWindow = c; else workspace.activeClient = c;
+    }
+});
+"""
+# Alt+F4: the window activated, then KWin's "Close Window" action, to which
+# Alt+F4 is bound (the session's KWin runs without global shortcuts). It
+# closes only a window that KWin counts as closeable.
+CLOSE_KEY = """
+var all = workspace.windowList ? workspace.windowList() : workspace.clientList();
+all.forEach(function (c) {
+    if (c.pid === %d && c.caption === %s) {
+        if (workspace.windowList) workspace.activeWindow = c; else workspace.activeClient = c;
+        workspace.slotWindowClose();
     }
 });
 """
@@ -97,12 +113,17 @@ class View(DesktopView):
     name = "KWin"
     # Breeze's bar: the window menu, the title, then two buttons.
     title_font, title_elements = TITLE_FONT, 3
+    # KWin 5 and 6 offer minimise to every normal window and dialog, on X11
+    # too, whatever its Motif hints ask (only the player's window rules take
+    # it away); close they take away as the hints ask.
+    minimise_as_asked = False
 
     def __init__(self, session, server):
         super().__init__(session, server)
         self.pointer = ""  # the built kwin_pointer, set by the scenario
         self.log = session.output / "kwin.log"
         self.bar = None  # Breeze's title bar of the KWin that runs, once it answers
+        self.x11_pid = None  # the program's PID and whether it is an X11 client
 
     def call(self, path, method, *arguments):
         return self.session.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin",
@@ -159,18 +180,54 @@ class View(DesktopView):
         self.script(MINIMISED, keep=True)
         self.session.screenshooter = self.screenshot
 
+    def x11_client_area(self, frame):
+        """The client area of the program's X11 window that lies within FRAME,
+        as the X server has it."""
+        x, y, width, height = frame
+        for client in re.findall(r"0x[0-9a-f]+", self.session.run(
+                ["xprop", "-root", "_NET_CLIENT_LIST"])):
+            if self.session.run(["xprop", "-id", client, "_NET_WM_PID"]).rpartition(" ")[2] \
+                    .strip() != str(self.pid):
+                continue
+            info = self.session.run(["xwininfo", "-id", client])
+            found = [re.search(rf"{name}:\s+(-?\d+)", info) for name in (
+                "Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
+            if not all(found):
+                continue  # gone meanwhile
+            area = [int(value.group(1)) for value in found]
+            if x <= area[0] and area[0] + area[2] <= x + width and y <= area[1] and \
+                    area[1] + area[3] <= y + height:
+                return area
+        return list(frame)
+
+    def on_x11(self):
+        """Whether the program is an X11 client of Xwayland: KWin 6's scripting
+        does not tell, but the window manager's client list on the X server does."""
+        if self.x11_pid is None or self.x11_pid[0] != self.pid:
+            clients = re.findall(r"0x[0-9a-f]+", self.session.run(
+                ["xprop", "-root", "_NET_CLIENT_LIST"]))
+            pids = {self.session.run(["xprop", "-id", c, "_NET_WM_PID"]).rpartition(" ")[2]
+                    .strip() for c in clients}
+            self.x11_pid = (self.pid, str(self.pid) in pids)
+        return self.x11_pid[1]
+
     def windows(self):
         found = []
         for line in self.script(WINDOWS):
             w = json.loads(line.partition(" ")[2])
             if w["pid"] != self.pid:
                 continue
+            if not w["x11"] and "DISPLAY" in self.session.env:
+                w["x11"] = self.on_x11()
+            if w["x11"]:
+                w["client"] = w["x11client"] or self.x11_client_area(w["frame"])
             found.append(Window(
                 title=w["title"], frame=tuple(w["frame"]), client=tuple(w["client"]),
                 minimised=w["minimized"], shown=not w["minimized"] and not w["hidden"],
                 modal=w["modal"] if w["x11"] else None, x11=w["x11"],
                 minimise=w["minimise"], maximise=w["maximise"], maximised=w["maximized"],
-                transient_for=w["transientFor"], desktop_frame=not w["noBorder"]))
+                transient_for=w["transientFor"], desktop_frame=not w["noBorder"],
+                close=w["close"]))
         return found
 
     def mark(self):
@@ -187,12 +244,15 @@ class View(DesktopView):
     def button(self, window, which):
         """Where a title-bar button of the window is, or None where it has none."""
         x, y, width, _ = window.frame
-        if which == "maximise" and not window.maximise or \
-                which == "minimise" and not window.minimise:
+        # From the right end: close, maximise, minimise, each where offered.
+        offered = [button for button, shown in (("close", window.close),
+                                                ("maximise", window.maximise),
+                                                ("minimise", window.minimise)) if shown]
+        if which not in offered:
             return None
-        steps = {"close": 0, "maximise": 1, "minimise": 2 if window.maximise else 1}[which]
-        step, close_from_right, button_y = self.bar
-        return x + width - close_from_right - steps * step, y + button_y
+        steps = offered.index(which)
+        step, first_from_right, button_y = self.bar
+        return x + width - first_from_right - steps * step, y + button_y
 
     def click(self, x, y):
         if not self.pointer:
@@ -204,6 +264,16 @@ class View(DesktopView):
     def bring_back(self, window):
         """Unminimises and activates the window, as the task manager does."""
         self.script(BRING_BACK % (self.pid, json.dumps(window.title)))
+
+    def launch(self, entry):
+        """Starts the program from its desktop entry. Plasma's own launchers
+        (the task manager, KRunner) belong to plasmashell, which the session
+        does not run: GLib's launcher reads the entry by the same
+        specification."""
+        self.session.run(["gio", "launch", str(entry)], check=True)
+
+    def close_key(self, window):
+        self.script(CLOSE_KEY % (self.pid, json.dumps(window.title)))
 
     def screenshot(self, path):
         arguments = self.server.args

@@ -131,6 +131,18 @@ def check_place(run, state, kind, w):
                      f"frame at {w.frame[0]},{w.frame[1]}, place {place[0]:g},{place[1]:g}")
 
 
+def check_no_minimise(run, state, kind, w):
+    """Where the desktop frames the window (X11) and honours what it asks for, no minimise."""
+    said = f"{state.desk.name} {'offers' if w.minimise else 'offers no'} minimise"
+    if not w.x11:
+        return
+    if state.desk.minimise_as_asked:
+        run.report.check(f"{kind} cannot be minimised", not w.minimise, said)
+    else:
+        run.report.note(f"{kind}: {said}; it offers it to every window, whatever the window "
+                        "asks for")
+
+
 def check_no_maximise(run, state, kind, w):
     """The desktop offers no maximise; where the toolkit draws one, it leaves the size alone."""
     w = settled(run, state, w.title)
@@ -190,15 +202,48 @@ def instructions_and_beep(run, state):
     w = window(run, state, INSTRUCTIONS)
     new = state.streams.wait_new(mark)
     run.report.check("beep plays once", len(new) == 1,
-                     f"{len(new)} new playback stream(s) as the instructions opened")
+                     f"{len(new)} new playback stream(s) as the instructions opened" +
+                     state.streams.players(new))
     check_place(run, state, "instructions", w)
-    if w.x11:
-        run.report.check("instructions cannot be minimised", not w.minimise,
-                         f"{state.desk.name} {'offers' if w.minimise else 'offers no'} minimise")
+    check_no_minimise(run, state, "instructions", w)
     check_no_maximise(run, state, "instructions", w)
     run.screenshot("instructions")
     press_control(run, "push button", layout.INSTRUCTIONS_CLOSE)
     gone(run, state, INSTRUCTIONS)
+
+
+def beeps(run, state):
+    """The playback streams, the desktop's own included, as the instructions open."""
+    mark = state.streams.mark()
+    press_control(run, "menu item", INSTRUCTIONS)
+    window(run, state, INSTRUCTIONS)
+    new = state.streams.wait_new(mark)
+    press_control(run, "push button", layout.INSTRUCTIONS_CLOSE)
+    gone(run, state, INSTRUCTIONS)
+    return new
+
+
+def bell_settings(run, state):
+    """On X11 the beep is one sound whether or not XKB's AudibleBell is on
+    (a desktop that plays the X bell may leave it on), and none once the
+    player has turned the bell off with xset."""
+    if not needs(state.main, "main window").x11:
+        return
+    try:
+        try:
+            run.session.run(["xkbset", "bell"], check=True)
+        except RuntimeError as error:
+            run.report.note(f"XKB's AudibleBell left as it is: {error}")
+        else:
+            new = beeps(run, state)
+            run.report.check("beep plays once with XKB's AudibleBell on", len(new) == 1,
+                             f"{len(new)} new playback stream(s)" + state.streams.players(new))
+        run.session.run(["xset", "b", "off"], check=True)
+        new = beeps(run, state)
+        run.report.check("no beep after xset b off", not new,
+                         f"{len(new)} new playback stream(s)" + state.streams.players(new))
+    finally:
+        run.session.run(["xset", "b", "on"])
 
 
 def about_notice(run, state):
@@ -229,10 +274,7 @@ def training_window(run, state):
     check_place(run, state, "training", training)
     run.report.check("training transient for main", training.transient_for == main.title,
                      f"transient for {training.transient_for!r}")
-    if training.x11:
-        run.report.check("training cannot be minimised", not training.minimise,
-                         f"{state.desk.name} {'offers' if training.minimise else 'offers no'} "
-                         "minimise")
+    check_no_minimise(run, state, "training", training)
     run.screenshot("training")
     # mutter's idea of where a window is lags behind once the toolkit has
     # refused a maximise: the last thing done to the window, which is then
@@ -241,6 +283,63 @@ def training_window(run, state):
     press_control(run, "push button", END_TRAINING)
     gone(run, state, TRAINING)
     main_back(run, state, "after End training")
+
+
+def training_no_way_out(run, state):
+    """Where the desktop frames training (X11), it offers no close, and Alt+F4
+    leaves it open. Natively on Wayland the compositor offers close whatever the
+    window asks; there Alt+F4 counts as End training."""
+    needs(state.main, "main window")
+    click_training_button(run, state)
+    training = settled(run, state, TRAINING)
+    said = f"{state.desk.name} {'offers' if training.close else 'offers no'} close"
+    if training.x11:
+        run.report.check("training cannot be closed", not training.close, said)
+        check_no_minimise(run, state, "training", training)
+    else:
+        run.report.note(f"training natively on Wayland: {said}, "
+                        f"{'and' if training.minimise else 'but no'} minimise")
+    state.desk.close_key(training)
+    time.sleep(1)
+    after = titled(state.desk.windows(), TRAINING)
+    if training.x11:
+        run.report.check("Alt+F4 leaves training open", after is not None and after.shown,
+                         "still open" if after is not None and after.shown else "closed")
+    else:
+        run.report.note("Alt+F4 " + ("left training open" if after is not None else
+                                     "closed training, as End training"))
+    if after is not None:
+        end_training(run, state)
+    else:
+        main_back(run, state, "after Alt+F4 on training")
+
+
+def training_from_menu(run, state):
+    """Menu Training hides the main window; End training shows it again where it was."""
+    before = settled(run, state, needs(state.main, "main window").title)
+    press_control(run, "menu item", TRAINING)
+    window(run, state, TRAINING)
+    main = titled(state.desk.windows(), layout.MAIN_TITLE)
+    run.report.check("main window hidden by menu training", main is None or not main.shown,
+                     "hidden" if main is None or not main.shown else "still shown")
+    end_training(run, state)
+    after = settled(run, state, layout.MAIN_TITLE)
+    if after.x11 and after.frame[:2] != before.frame[:2]:
+        # The program puts it back once the desktop has framed it, which a
+        # busy machine may take a while to do.
+        try:
+            after = run.session.wait_for("main window back where it was", lambda: next(
+                (w for w in [settled(run, state, layout.MAIN_TITLE)]
+                 if w.frame[:2] == before.frame[:2]), None), BACK_TIMEOUT, interval=0.25)
+        except NotReady:
+            after = titled(state.desk.windows(), layout.MAIN_TITLE) or after
+    if not after.x11:
+        run.report.note(f"main back at {after.frame[0]},{after.frame[1]} (was {before.frame[0]},"
+                        f"{before.frame[1]}), placed anew by {state.desk.name}")
+        return
+    run.report.check("main window back where it was", after.frame[:2] == before.frame[:2],
+                     f"frame at {after.frame[0]},{after.frame[1]}, was at {before.frame[0]},"
+                     f"{before.frame[1]}")
 
 
 def end_training(run, state):
@@ -409,8 +508,11 @@ def stranded_main(run, state):
 STEPS = (
     ("main window", main_window),
     ("instructions and beep", instructions_and_beep),
+    ("bell settings", bell_settings),
     ("about notice", about_notice),
     ("training window", training_window),
+    ("training from the menu", training_from_menu),
+    ("training offers no way out", training_no_way_out),
 )
 STRANDING = (
     ("training minimised", stranded_training),
@@ -446,10 +548,15 @@ def play(run, desk, platform, expect_x11=None, stranding=True):
     state = types.SimpleNamespace(desk=desk, main=None, scale=run.condition.scale,
                                   expect_x11=expect_x11, streams=Streams(session))
     session.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
-    env = dict(session.env)
-    if platform:
-        env["QT_QPA_PLATFORM"] = platform
-    state.program = session.start([run.args.program], "kadrelo", env=env)
+    if session.installed:
+        # As the player starts it: from its desktop entry, through the desktop.
+        desk.launch(session.entry)
+        state.program = session.launched()
+    else:
+        env = dict(session.env)
+        if platform:
+            env["QT_QPA_PLATFORM"] = platform
+        state.program = session.start([run.args.program], "kadrelo", env=env)
     desk.pid = state.program.pid
 
     def recover(what):

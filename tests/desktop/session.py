@@ -33,6 +33,7 @@ import re
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import tempfile
 import time
@@ -68,8 +69,15 @@ def kwin(session, socket, width, height):
     # refuse to execute; a copy has none and runs the same.
     copy = session.temp / "kwin_wayland"
     shutil.copy(shutil.which("kwin_wayland") or "/usr/bin/kwin_wayland", copy)
-    command = [str(copy), "--xwayland", "--socket", socket, "--width", str(width), "--height",
-               str(height), "--no-lockscreen", "--no-global-shortcuts"]
+    # Xwayland's display is set up here, as Plasma's kwin_wayland_wrapper
+    # does, so that the session knows its name (KWin 6 starts Xwayland only
+    # when a client first connects, and tells nobody outside).
+    display, listeners = session.x_display_socket()
+    session.env["DISPLAY"] = display
+    command = [str(copy), "--xwayland",
+               *(f"--xwayland-fd={listener.fileno()}" for listener in listeners),
+               "--xwayland-display", display, "--socket", socket, "--width", str(width),
+               "--height", str(height), "--no-lockscreen", "--no-global-shortcuts"]
     version = re.search(r"(\d+)\.", session.run([str(copy), "--version"]))
     if version is None or int(version.group(1)) < 6:
         return [*command, "--virtual"]
@@ -79,7 +87,8 @@ def kwin(session, socket, width, height):
     # KWin composites, with QPainter or OpenGL, is that server's picture
     # (kwin.View.screenshot), on every machine alike.
     session.x_server((width, height))
-    return [*command, "--x11-display", session.env.pop("DISPLAY")]
+    own, session.env["DISPLAY"] = session.env["DISPLAY"], display
+    return [*command, "--x11-display", own]
 
 
 # Headless Wayland compositors: the command that serves a socket of the given
@@ -103,6 +112,10 @@ class Session:
         self.output.mkdir(parents=True, exist_ok=True)
         self.processes = []
         self.keep_open = []
+        self.sockets = []  # listening sockets handed to a server
+        self.pass_fds = []  # the file descriptors a server being started inherits
+        self.removals = []  # files outside the session's folder, removed at its close
+        self.installed = self.entry = None  # the program installed for a desktop to start
         self.workarea = None
         # A desktop that takes its screenshots its own way puts its function here.
         self.screenshooter = None
@@ -202,6 +215,10 @@ class Session:
         for fd in self.keep_open:
             os.close(fd)
         self.keep_open = []
+        for listener in self.sockets:
+            listener.close()
+        for path in reversed(self.removals):
+            path.unlink(missing_ok=True)
         shutil.rmtree(self.temp, ignore_errors=True)
 
     def leftovers(self):
@@ -243,6 +260,44 @@ class Session:
             raise NotReady(f"Xvfb said {display!r} instead of its display number")
         self.env["DISPLAY"] = f":{display}"
         return server
+
+    def x_display_socket(self):
+        """A free X display's name and the sockets listening for it (abstract
+        and in /tmp/.X11-unix), with the lock file that keeps other X servers
+        off it: for a server that is handed the sockets (Xwayland). They go
+        when the session closes."""
+        folder = Path("/tmp/.X11-unix")
+        folder.mkdir(mode=0o1777, exist_ok=True)
+        for number in range(32, 200):
+            lock = Path(f"/tmp/.X{number}-lock")
+            try:
+                fd = os.open(lock, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o444)
+            except FileExistsError:
+                continue
+            # The lock's form: the owner's PID in ten columns.
+            os.write(fd, f"{os.getpid():>10}\n".encode())
+            os.close(fd)
+            self.removals.append(lock)
+            path = folder / f"X{number}"
+            if path.exists():
+                continue  # a server that left no lock
+            # The abstract socket, which clients try first, too: it is shared
+            # with every chroot on the machine, and taken there means in use.
+            abstract = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                abstract.bind(f"\0{path}")
+            except OSError:
+                abstract.close()
+                continue
+            listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            listener.bind(str(path))
+            self.removals.append(path)
+            for each in (abstract, listener):
+                each.listen(16)
+                self.sockets.append(each)
+                self.pass_fds.append(each.fileno())
+            return f":{number}", (abstract, listener)
+        raise NotReady("no free X display number")
 
     def root_property(self, name):
         return self.run(["xprop", "-root", name]).partition("=")[2].strip()
@@ -323,10 +378,68 @@ class Session:
             .returncode == 0, START_TIMEOUT, watch=[server])
         return server
 
+    def install_program(self, program, entry, log, env=None):
+        """The program as installed for the desktop to start from its desktop
+        entry: the entry in the session's applications folder, and a
+        "kadrelo" on the PATH that runs PROGRAM with the variables ENV and
+        writes its output to the log LOG. Before the desktop starts, which
+        reads the entries and the PATH then."""
+        applications = Path(self.env["XDG_DATA_HOME"]) / "applications"
+        applications.mkdir(parents=True, exist_ok=True)
+        shutil.copy(entry, applications / Path(entry).name)
+        folder = self.temp / "bin"
+        folder.mkdir(exist_ok=True)
+        command = re.search(r"^Exec=(\S+)", Path(entry).read_text(encoding="utf-8"), re.M)
+        launcher = folder / (command.group(1) if command else "kadrelo")
+        assignments = " ".join(f"{name}={value}" for name, value in (env or {}).items())
+        launcher.write_text(f"#!/bin/sh\nexec env {assignments} '{program}' \"$@\" "
+                            f">>'{self.output / (log + '.log')}' 2>&1\n")
+        launcher.chmod(0o755)
+        self.env["PATH"] = f"{folder}:{self.env.get('PATH', '/usr/bin:/bin')}"
+        self.installed = os.path.realpath(program)
+        self.entry = applications / Path(entry).name
+
+    def launched(self):
+        """The installed program once the desktop has started it."""
+        def found():
+            for pid in self.leftovers():
+                try:
+                    if os.readlink(f"/proc/{pid}/exe") == self.installed:
+                        return pid
+                except OSError:
+                    continue
+            return None
+
+        return Adopted(self.wait_for("the program started by the desktop", found,
+                                     START_TIMEOUT), [self.installed])
+
+    def pipewire(self):
+        """PipeWire with WirePlumber and pipewire-pulse, as GNOME and Plasma run
+        them, with a null sink made the default (a headless machine has no
+        sound card); sets PULSE_SERVER."""
+        server = self.start(["pipewire"], "pipewire")
+        self.wait_for("PipeWire", lambda: (self.runtime / "pipewire-0").exists(),
+                      START_TIMEOUT, watch=[server])
+        manager = self.start(["wireplumber"], "wireplumber")
+        pulse = self.start(["pipewire-pulse"], "pipewire-pulse")
+        socket = self.runtime / "pulse" / "native"
+        self.env["PULSE_SERVER"] = f"unix:{socket}"
+        self.wait_for("pipewire-pulse", lambda: socket.exists() and subprocess.run(
+            ["pactl", "info"], env=self.env, capture_output=True, timeout=STEP_TIMEOUT)
+            .returncode == 0, START_TIMEOUT, watch=[server, manager, pulse])
+        self.run(["pactl", "load-module", "module-null-sink", "sink_name=kadrelo-null"],
+                 check=True)
+        self.run(["pactl", "set-default-sink", "kadrelo-null"], check=True)
+        self.wait_for("the null sink as the default", lambda: "kadrelo-null" in self.run(
+            ["pactl", "get-default-sink"]), START_TIMEOUT, watch=[server, manager, pulse])
+        return server
+
     def wayland_compositor(self, screen=(1024, 768), compositor="weston"):
         """A headless compositor; sets WAYLAND_DISPLAY once its socket is there."""
         socket = f"kadrelo-{os.getpid()}"
-        server = self.start(COMPOSITORS[compositor](self, socket, *screen), compositor)
+        self.pass_fds = []
+        server = self.start(COMPOSITORS[compositor](self, socket, *screen), compositor,
+                            pass_fds=tuple(self.pass_fds))
         self.wait_for(f"{compositor} socket", lambda: (self.runtime / socket).exists(),
                       START_TIMEOUT, watch=[server])
         self.env["WAYLAND_DISPLAY"] = socket
@@ -353,6 +466,37 @@ class Session:
             raise RuntimeError("weston-screenshooter took no screenshot")
         shutil.move(taken[0], path)
         return path
+
+
+class Adopted:
+    """A process of the session that another started (a desktop launching a
+    program), known by its PID; stopped like one of the session's own."""
+
+    def __init__(self, pid, args):
+        self.pid, self.args, self.returncode = pid, args, None
+
+    def poll(self):
+        if self.returncode is None:
+            try:
+                state = Path(f"/proc/{self.pid}/stat").read_text().rpartition(")")[2].split()[0]
+            except OSError:
+                state = "gone"
+            if state in ("Z", "gone"):
+                # Reaped by the desktop that started it, or by this process.
+                try:
+                    os.waitpid(self.pid, os.WNOHANG)
+                except ChildProcessError:
+                    pass
+                self.returncode = 0
+        return self.returncode
+
+    def terminate(self):
+        end(self.pid)
+
+    kill = terminate
+
+    def wait(self, timeout=None):
+        return self.poll()
 
 
 def end(pid):

@@ -18,6 +18,7 @@ class Window:
     maximised: bool
     transient_for: object  # the title of the window it belongs to, or None
     desktop_frame: bool  # the desktop draws its frame (not the toolkit)
+    close: bool = True  # the compositor offers to close it (a close box, Alt+F4)
 
 
 def titled(windows, title):
@@ -32,6 +33,9 @@ class DesktopView:
     # The font of its title bars, and how many bar-high elements (buttons, the
     # window menu) share a bar with the title.
     title_font, title_elements = "", 0
+    # Whether it offers minimise only to the windows that ask for it (X11's
+    # Motif hints).
+    minimise_as_asked = True
 
     def __init__(self, session, server):
         self.session = session
@@ -44,4 +48,8 @@ class DesktopView:
 
     def minimised_since(self, mark):
         """The titles of the program's windows the desktop minimised since MARK."""
+        raise NotImplementedError
+
+    def close_key(self, window):
+        """Activates the window and asks the desktop to close it as Alt+F4 does."""
         raise NotImplementedError

@@ -30,14 +30,24 @@ private Q_SLOTS:
             << x11 << std::optional(kadrelo::platform::XBellControls{true, 50}) << true << true;
         QTest::newRow("X11, bell left to the server, quietly")
             << x11 << std::optional(kadrelo::platform::XBellControls{true, 1}) << true << true;
-        // mutter always; KDE's bell daemon with a sound or visual bell of its own.
+        // KDE's bell daemon with a sound or visual bell of its own; mutter.
         QTest::newRow("X11, a desktop plays or shows the bell")
             << x11 << std::optional(kadrelo::platform::XBellControls{false, 50}) << true << false;
-        // xset b off.
+        QTest::newRow("X11, mutter plays the bell, AudibleBell off")
+            << x11 << std::optional(kadrelo::platform::XBellControls{false, 50, true}) << true
+            << false;
+        // mutter plays the X bell whatever AudibleBell says, and may leave it on.
+        QTest::newRow("X11, mutter plays the bell, AudibleBell left on")
+            << x11 << std::optional(kadrelo::platform::XBellControls{true, 50, true}) << true
+            << false;
+        // xset b off: nothing rings, not even the X bell that mutter would play.
         QTest::newRow("X11, bell volume 0")
-            << x11 << std::optional(kadrelo::platform::XBellControls{true, 0}) << true << false;
+            << x11 << std::optional(kadrelo::platform::XBellControls{true, 0}) << false << false;
         QTest::newRow("X11, taken over and silenced")
-            << x11 << std::optional(kadrelo::platform::XBellControls{false, 0}) << true << false;
+            << x11 << std::optional(kadrelo::platform::XBellControls{false, 0}) << false << false;
+        QTest::newRow("X11, mutter, bell volume 0")
+            << x11 << std::optional(kadrelo::platform::XBellControls{true, 0, true}) << false
+            << false;
         QTest::newRow("X11, controls unknown")
             << x11 << std::optional<kadrelo::platform::XBellControls>() << true << false;
         QTest::newRow("Wayland") << kadrelo::platform::BellWindowSystem::Wayland

@@ -1,5 +1,5 @@
-// The platform the program asks for: Xwayland on GNOME's Wayland session when
-// an X display is there, the toolkit's own choice everywhere else, and always
+// The platform the program asks for: Xwayland on GNOME's and KDE Plasma's
+// Wayland sessions when an X display is there, the toolkit's own choice everywhere else, and always
 // the player's QT_QPA_PLATFORM when one is set.
 #include "platformchoice.h"
 
@@ -67,8 +67,17 @@ private Q_SLOTS:
             << QByteArray("GNOME") << none;
         row("GNOME on X11") << none << QByteArray("x11") << none << QByteArray(":0")
                             << QByteArray("GNOME") << none;
-        row("Plasma on Wayland") << none << QByteArray("wayland") << QByteArray("wayland-0")
-                                 << QByteArray(":1") << QByteArray("KDE") << none;
+        row("Plasma on Wayland with Xwayland")
+            << none << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":1")
+            << QByteArray("KDE") << xwayland;
+        row("Plasma on Wayland without Xwayland")
+            << none << QByteArray("wayland") << QByteArray("wayland-0") << none << QByteArray("KDE")
+            << none;
+        row("player asks for Wayland on Plasma")
+            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0")
+            << QByteArray(":1") << QByteArray("KDE") << none;
+        row("Plasma on X11") << none << QByteArray("x11") << none << QByteArray(":0")
+                             << QByteArray("KDE") << none;
         row("Sway, no desktop name") << none << QByteArray("wayland") << QByteArray("wayland-1")
                                      << QByteArray(":0") << none << none;
         row("XFCE on X11") << none << QByteArray("x11") << none << QByteArray(":0")
