@@ -1,6 +1,8 @@
 // Japanese stand-ins for the layouts' faces, and captions kept whole in them.
 #include "fonts.h"
 
+#include "fontsupply.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
@@ -34,10 +36,6 @@ const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
 // is better cut than unreadable.
 constexpr qreal shrinkStep = 0.25;
 constexpr qreal smallestShare = 0.5;
-
-constexpr const char* missingFontAdvice =
-    "kadrelo: no installed font has Japanese, so the captions show as boxes; "
-    "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi\n";
 
 QString firstOf(const QStringList& families, const QStringList& wanted)
 {
@@ -227,10 +225,14 @@ JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
 
 void installJapaneseFonts()
 {
-    const JapaneseFaces faces =
-        chooseJapaneseFaces(QFontDatabase::families(QFontDatabase::Japanese));
+    QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    // A system without Japanese fonts of its own may have the program's.
+    if (japanese.isEmpty() && platform::addShippedFonts()) {
+        japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    }
+    const JapaneseFaces faces = chooseJapaneseFaces(japanese);
     if (faces.gothic.isEmpty()) {
-        std::fputs(missingFontAdvice, stderr);
+        std::fputs(platform::missingJapaneseFontAdvice(), stderr);
     } else {
         QFont::insertSubstitution(QString::fromUtf8(gothicFace), faces.gothic);
         QFont::insertSubstitution(QString::fromUtf8(roundedFace), faces.rounded);
