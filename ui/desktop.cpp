@@ -92,6 +92,8 @@ void QtDesktop::show(const Notice& notice)
     NoticeBox box(icon(notice.style), text(notice.title), text(notice.prompt), QMessageBox::Ok,
                   QApplication::activeWindow());
     box.setObjectName("notice");
+    // A fixed frame on Windows too, where a dialog otherwise gets a sizing border.
+    box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     makeRoomForTitle(box);
