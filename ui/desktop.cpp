@@ -92,10 +92,11 @@ void QtDesktop::show(const Notice& notice)
     NoticeBox box(icon(notice.style), text(notice.title), text(notice.prompt), QMessageBox::Ok,
                   QApplication::activeWindow());
     box.setObjectName("notice");
-    // A fixed frame on Windows too, where a dialog otherwise gets a sizing border.
-    box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A fixed frame on Windows too, where a dialog otherwise gets a sizing
+    // border. After the modality, whose change takes this hint off again.
+    box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     makeRoomForTitle(box);
     platform::keepOnParentsScreen(&box);
     ignoreHeldKeys(&box);
