@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -121,7 +122,20 @@ QRect captionArea(const QPushButton* button)
     if (button->isFlat()) {
         option.features |= QStyleOptionButton::Flat;
     }
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QStyle* style = button->style();
+    QRect area = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    // Windows's styles pad a button's contents by four pixels all round, more
+    // than a low button has room for beside one line of text. The caption is
+    // drawn centred and unclipped, and is seen whole anywhere on the button's
+    // face inside its frame: where the padding leaves no room for a line, the
+    // face is the height it has.
+    if (area.height() < QFontMetrics(button->font(), button).height()) {
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        const QRect face = button->rect().adjusted(frame, frame, -frame, -frame);
+        area.setTop(face.top());
+        area.setBottom(face.bottom());
+    }
+    return area;
 }
 
 // Shrinks the control's font in quarter points, the least that lets its caption
