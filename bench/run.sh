@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints the table. Sets up and builds first.
+# Runs every benchmark and prints the tables, which it also writes to
+# bench/results.md (or $KADRELO_BENCH_RESULTS). Sets up and builds first.
 #   bench/run.sh            RUNS30 and RUNS600 (environment) set how many runs
 #                           of 3 s and of 60 s the tick benchmark makes,
 #                           LISTRUNS how many times the list benchmark runs.
@@ -45,7 +46,15 @@ xvfb-run -a dbus-run-session -- bash -c '
     QT_XCB_NO_MITSHM=1 "$1" running training 10 | sed "s/^/noshm_/"
 ' display "$bench" "$launch" "$startups" "$work" 2>&1 | quiet > "$work/display"
 
-python3 - "$work" <<'PY'
+results="${KADRELO_BENCH_RESULTS:-$repo_root/bench/results.md}"
+{
+    echo "# Benchmark results"
+    echo
+    echo "Written by \`bench/run.sh\` (RUNS30=$runs30, RUNS600=$runs600, STARTUPS=$startups) on"
+    echo "$(date -u +%F), $(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?'),"
+    echo "$(nproc) cores; other work on the machine shows in the worst cases."
+    echo
+    python3 - "$work" <<'PY'
 import statistics, sys, re
 work = sys.argv[1]
 
@@ -62,11 +71,11 @@ settings = [("idle machine", ticks("idle")), ("another core busy", ticks("busy")
 print("### Tick accuracy (error against start + n × interval, ms)\n")
 print("| timer | setting | tick 30 median | tick 30 worst | tick 600 median | tick 600 worst | lost | mean period |")
 print("|---|---|---|---|---|---|---|---|")
-names = [("form1", "main window, Start button (100 ms), beside the other two"),
-         ("form3", "training window, Start (100 ms), beside the other two"),
+names = [("main", "main window, Start button (100 ms), beside the other two"),
+         ("training", "training window, Start (100 ms), beside the other two"),
          ("plain", "plain QTimer, default type (100 ms), beside the other two"),
-         ("form1-alone", "main window, Start button (100 ms), on its own"),
-         ("form3-alone", "training window, Start (100 ms), on its own"),
+         ("main-alone", "main window, Start button (100 ms), on its own"),
+         ("training-alone", "training window, Start (100 ms), on its own"),
          ("plain-alone", "plain QTimer, default type (100 ms), on its own"),
          ("precise", "QTimer, Qt::PreciseTimer, on its own (100 ms)")]
 for key, label in names:
@@ -136,3 +145,4 @@ for line in open(f"{work}/cycles"):
     if m := re.match(r"cycles=(\d+) rss_kb=(\d+)", line):
         print(f"| {m[1]} | {int(m[2]) / 1024:.1f} MiB |")
 PY
+} | tee "$results"

@@ -125,7 +125,8 @@ struct Windows
 };
 
 // One run of the windows asked for, with a plain QTimer of plainType beside
-// them unless plainType is empty. Logs form1, form3 and the plain timer.
+// them unless plainType is empty. Logs the main window's timer, the training
+// window's and the plain one.
 struct Run
 {
     TickLog mainWindow;
@@ -220,11 +221,11 @@ void print(const char* name, int ticks, const Series& s)
 
 void print(int ticks, const Figures& f)
 {
-    print("form1", ticks, f.mainWindow);
-    print("form3", ticks, f.trainingWindow);
+    print("main", ticks, f.mainWindow);
+    print("training", ticks, f.trainingWindow);
     print("plain", ticks, f.plain);
-    print("form1-alone", ticks, f.mainAlone);
-    print("form3-alone", ticks, f.trainingAlone);
+    print("main-alone", ticks, f.mainAlone);
+    print("training-alone", ticks, f.trainingAlone);
     print("plain-alone", ticks, f.plainAlone);
     print("precise", ticks, f.preciseAlone);
     print("menu98", ticks, f.menu98);

@@ -5,8 +5,9 @@
 #
 # The chroot is made with debootstrap the first time and kept, outside the
 # clone, in $KADRELO_CHROOTS/RELEASE (default /var/cache/kadrelo/chroots);
-# delete that folder for a clean one. The packages come from $KADRELO_MIRROR
-# (default http://deb.debian.org/debian). Uncommitted changes are not tested.
+# delete that folder for a clean one. The packages come from $KADRELO_MIRROR, by
+# default the mirror of this machine's own apt sources (scripts/apt-mirror.sh).
+# Uncommitted changes are not tested.
 set -euo pipefail
 
 usage() { echo "usage: $0 bookworm|trixie|forky" >&2; exit 2; }
@@ -26,7 +27,7 @@ fi
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 chroots="${KADRELO_CHROOTS:-/var/cache/kadrelo/chroots}"
-mirror="${KADRELO_MIRROR:-http://deb.debian.org/debian}"
+mirror="${KADRELO_MIRROR:-$("$repo_root/scripts/apt-mirror.sh")}"
 root="$chroots/$release"
 
 if ! command -v debootstrap >/dev/null; then

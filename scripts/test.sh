@@ -7,11 +7,15 @@ set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$repo_root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
+started=$SECONDS
 normal=passed
 ctest --test-dir "${KADRELO_BUILD_DIR:-$repo_root/build}" --label-exclude soak --output-on-failure \
     --parallel "$(nproc)" || normal=failed
 
+normal_time=$((SECONDS - started))
+
 cd "$repo_root"
+started=$SECONDS
 sanitized=passed
 {
     cmake --preset sanitizers ${KADRELO_CMAKE_ARGS:-} &&
@@ -19,5 +23,8 @@ sanitized=passed
         ctest --preset sanitizers --parallel "$(nproc)"
 } || sanitized=failed
 
-echo "Test suite: $normal; with the sanitizers: $sanitized"
+sanitized_time=$((SECONDS - started))
+
+echo "Test suite: $normal ($((normal_time / 60)) min $((normal_time % 60)) s);" \
+    "with the sanitizers, built and run: $sanitized ($((sanitized_time / 60)) min $((sanitized_time % 60)) s)"
 [[ "$normal" == passed && "$sanitized" == passed ]]

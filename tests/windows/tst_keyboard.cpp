@@ -14,7 +14,9 @@ using namespace kadrelo;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
+using kadrelo::test::focusOn;
 using kadrelo::test::interval;
+using kadrelo::test::textBoxText;
 using kadrelo::test::tick;
 
 namespace {
@@ -187,7 +189,7 @@ private Q_SLOTS:
                                                : choose(form, name.constData()));
         }
         QVERIFY(activate(form));
-        control<QWidget>(form, focus.toLatin1().constData())->setFocus(Qt::TabFocusReason);
+        QVERIFY(focusOn(form, focus.toLatin1().constData()));
         QCOMPARE(focusIn(form), focus);
 
         // Every control that takes the focus on the way: a screen reader would
@@ -235,7 +237,7 @@ private Q_SLOTS:
             }
             QCOMPARE(interval(mainWindow), 0);
             const QString time = QString::fromStdString(timeText(0, ticks));
-            QCOMPARE(control<QLineEdit>(mainWindow, "Text1")->text(), time);
+            QCOMPARE(textBoxText(mainWindow, "Text1"), time);
             QCOMPARE(focusIn(mainWindow), QString("Command3"));
             keyClick(mainWindow, Qt::Key_Space);
             filed.prepend(time);
@@ -326,7 +328,7 @@ private Q_SLOTS:
         if (opener == "ver") {
             QVERIFY(choose(mainWindow, "ver"));
         } else {
-            control<QWidget>(mainWindow, "Command2")->setFocus(Qt::TabFocusReason);
+            QVERIFY(focusOn(mainWindow, "Command2"));
             press(mainWindow.window(), Qt::Key_Return);
         }
         QVERIFY(box.answered());

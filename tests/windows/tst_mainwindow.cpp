@@ -18,6 +18,7 @@ using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
 using kadrelo::test::listItems;
 using kadrelo::test::play;
+using kadrelo::test::textBoxText;
 using kadrelo::test::tick;
 
 namespace {
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(play(form(), {mainWindow::start, "tick:" + QString::number(ticks)}));
         QString shownTimeWhileNoticeUp = "not asked";
         run.desktop->onNotice = [&] {
-            shownTimeWhileNoticeUp = control<QLineEdit>(form(), mainWindow::shownTime)->text();
+            shownTimeWhileNoticeUp = textBoxText(form(), mainWindow::shownTime);
         };
         QVERIFY(play(form(), {stop}));
 
@@ -141,7 +142,7 @@ private Q_SLOTS:
             QTEST(run.desktop->notices[0].style, "icon");
             QCOMPARE(shownTimeWhileNoticeUp, QString());
         }
-        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), shown);
+        QCOMPARE(textBoxText(form(), mainWindow::shownTime), shown);
         QCOMPARE(caption(form(), mainWindow::timeLabel), shown);
     }
 
@@ -155,7 +156,7 @@ private Q_SLOTS:
             expected.prepend(QString::fromStdString(timeText(0, game)));
         }
         QCOMPARE(listItems(form()), expected);
-        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), QString());
+        QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString());
         QCOMPARE(caption(form(), mainWindow::timeLabel), QString());
     }
 
@@ -198,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(play(form(), {mainWindow::start, "tick:30", mainWindow::stop, "menu:stop"}));
         QCOMPARE(run.desktop->notices.size(), 2U);
         QCOMPARE(run.desktop->notices[1].prompt, congratulation);
-        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), QString("0:00:03:0"));
+        QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString("0:00:03:0"));
     }
 
     // Clear list, by button or menu, empties Text1 and List1 and nothing else.
@@ -216,7 +217,7 @@ private Q_SLOTS:
                               mainWindow::start, "tick:3", mainWindow::stop}));
         QVERIFY(play(form(), {clear}));
         QCOMPARE(listItems(form()), QStringList{});
-        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), QString());
+        QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString());
         QCOMPARE(enabledStates(form(), allButtons), QString("FFTTF"));
         QVERIFY(play(form(), {"menu:start", "tick:1"}));
         QCOMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:4"));
@@ -356,7 +357,7 @@ private Q_SLOTS:
         const QString held = caption(form(), mainWindow::timeLabel);
         QTest::qWait(250);
         QCOMPARE(caption(form(), mainWindow::timeLabel), held);
-        QCOMPARE(control<QLineEdit>(form(), mainWindow::shownTime)->text(), held);
+        QCOMPARE(textBoxText(form(), mainWindow::shownTime), held);
     }
 
 private:

@@ -12,6 +12,7 @@ namespace mainWindow = kadrelo::names::mainWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
+using kadrelo::test::textBoxText;
 using kadrelo::test::tick;
 
 class TestNotice : public QObject
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(seen.standardButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QCOMPARE(shownTime, QString());
-        QCOMPARE(control<QLineEdit>(mainWindow, mainWindow::shownTime)->text(),
+        QCOMPARE(textBoxText(mainWindow, mainWindow::shownTime),
                  QString::fromStdString(timeText(0, ticks)));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
@@ -75,8 +76,7 @@ private Q_SLOTS:
         QVERIFY(tick(mainWindow, 32));
         test::NextMessageBox box;
         QVERIFY(click(mainWindow, mainWindow::stop));
-        QCOMPARE(control<QLineEdit>(mainWindow, mainWindow::shownTime)->text(),
-                 QString("0:00:03:2"));
+        QCOMPARE(textBoxText(mainWindow, mainWindow::shownTime), QString("0:00:03:2"));
         QTest::qWait(50);
         QVERIFY(!box.shown());
     }

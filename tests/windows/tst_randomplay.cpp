@@ -3,7 +3,8 @@
 // requests, notices dismissed), delivered to the real windows through the
 // window system path, with the windows compared to the model after every step.
 // On a difference the test prints the seed and the shortest failing sequence it
-// can find. KADRELO_RANDOM_PLAY_STEPS and KADRELO_RANDOM_PLAY_SEEDS widen the run.
+// can find. KADRELO_RANDOM_PLAY_STEPS and KADRELO_RANDOM_PLAY_SEEDS widen the run,
+// from seed KADRELO_RANDOM_PLAY_FIRST_SEED on.
 #include "playermodel.h"
 #include "program.h"
 #include "testsupport.h"
@@ -349,7 +350,7 @@ private:
                                 .again = own(mainWindow::again),
                                 .clearList = own(mainWindow::clearList),
                                 .training = own(mainWindow::training)};
-            seen.shownTime = test::control<QLineEdit>(f1, "Text1")->text();
+            seen.shownTime = test::textBoxText(f1, "Text1");
             seen.results = test::listItems(f1);
             seen.mainLabel = test::caption(f1, "Label1");
             seen.mainInterval = test::interval(f1);
@@ -452,8 +453,9 @@ private Q_SLOTS:
     void randomPlayMatchesTheModel_data()
     {
         QTest::addColumn<std::uint32_t>("seed");
+        const int first = environmentNumber("KADRELO_RANDOM_PLAY_FIRST_SEED", 1);
         const int seeds = environmentNumber("KADRELO_RANDOM_PLAY_SEEDS", 24);
-        for (int s = 1; s <= seeds; ++s) {
+        for (int s = first; s < first + seeds; ++s) {
             QTest::addRow("seed %d", s) << std::uint32_t(s * 7919);
         }
     }
