@@ -1,8 +1,13 @@
-# Writes the installer's lists of what it installs and what its uninstaller
-# removes, from the staged folder: every file by name, so that uninstalling
-# never removes more than the installer put there.
-#   cmake -DSTAGE=<folder> -DOUT=<folder> -P filelists.cmake
+# Strips the staged programs and libraries of their symbols (the compiler's
+# runtime comes with them), then writes the installer's lists of what it
+# installs and what its uninstaller removes: every file by name, so that
+# uninstalling never removes more than the installer put there.
+#   cmake -DSTAGE=<folder> -DOUT=<folder> -DSTRIP=<strip> -P filelists.cmake
 cmake_policy(VERSION 3.25)
+file(GLOB_RECURSE binaries ${STAGE}/*.dll ${STAGE}/*.exe)
+foreach(binary IN LISTS binaries)
+    execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
 list(SORT files)
 set(install_lines "")
