@@ -61,7 +61,8 @@ enable_source_packages() {
     "${sudo[@]}" apt-get update
 }
 
-# The cache must be writable; without root rights and no sudo, the user's own.
+# The cache must be writable by whoever builds: the system's default folder is
+# made with sudo and given to them; a folder of their own must be theirs.
 prepare_cache() {
     if ! mkdir -p "$cache_dir" 2>/dev/null || [[ ! -w "$cache_dir" ]]; then
         if [[ -z "${KADRELO_CACHE_DIR:-}" && "$(id -u)" -ne 0 ]]; then
