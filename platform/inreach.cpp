@@ -42,13 +42,23 @@ bool mayBeOutOfView(const QWidget* window)
 
 // Brings a window back when the player reaches for one of the windows behind
 // it: the main window for the training window, every other window for a
-// notice. A window is reached for when it is activated, gets the focus, or is
-// clicked (a disabled window still hears of its clicks; one blocked by a
-// notice does not). The window being minimised or hidden shows only a moment
-// later, when it is no longer exposed, so each reach is checked a little
-// after, and again when the window loses its exposure. The window is brought
-// back at most once for each reach, so its own hiding and showing cannot bring
-// it back again.
+// notice. A window is reached for when it is clicked (a disabled window still
+// hears of its clicks; one blocked by a notice does not) or activated, unless
+// the focus passed to it straight from the guarded window on a window system
+// that says why a window leaves the view (X11): that is the window manager
+// handing the focus on as it minimises the window, or sends it to another
+// workspace, at the player's word. X11 says so before the reach, and there a
+// reach brings the window back only if it is out of view at that moment.
+// Elsewhere the window being minimised or hidden shows only a moment later,
+// when it is no longer exposed, so each reach is checked a little after, and
+// again when the window loses its exposure; the window comes back only if it
+// is out of view then. The reach is answered either way: its mark goes once
+// the window is brought back or seen in view, so that a later loss of view,
+// which is the player's doing, brings nothing back. A window minimised while
+// no window behind it is shown would leave the player nothing to reach for,
+// and a notice blocks every other window: those come back at once. A window
+// minimised along with a window behind it (the program minimised as a whole)
+// stays so.
 class ReachGuard final : public QObject
 {
 public:
@@ -57,6 +67,8 @@ public:
         : QObject(window), window_(window), main_(mainWindow), everyOther_(mainWindow == nullptr)
     {
         qApp->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &ReachGuard::focusMoved);
+        lastFocus_ = QGuiApplication::focusWindow();
         check_.setSingleShot(true);
         check_.setInterval(std::chrono::milliseconds(250));
         connect(&check_, &QTimer::timeout, this, &ReachGuard::bringBackIfOutOfView);
@@ -67,7 +79,8 @@ public:
         switch (event->type()) {
         case QEvent::WindowStateChange:
             // On X11 the window manager says that it minimised the window.
-            if (watched == window_ && window_->isMinimized()) {
+            if (watched == window_ && window_->isMinimized() &&
+                (everyOther_ || !anyBehindShown())) {
                 reached();
             }
             break;
@@ -83,12 +96,6 @@ public:
                 reached();
             }
             break;
-        case QEvent::WindowActivate:
-        case QEvent::FocusIn:
-            if (isBehind(watched)) {
-                reached();
-            }
-            break;
         default:
             break;
         }
@@ -96,8 +103,21 @@ public:
     }
 
 private:
+    void focusMoved(QWindow* now)
+    {
+        const bool passedOn = lastFocus_ != nullptr && lastFocus_ == window_->windowHandle();
+        lastFocus_ = now;
+        if (isBehindWindow(widgetOf(now)) && !(passedOn && onX11())) {
+            reached();
+        }
+    }
+
     void reached()
     {
+        // X11 says when a window leaves the view, before the reach that
+        // follows: one still in view at the reach that goes out of view after
+        // it went on the player's word.
+        inViewAtReach_ = onX11() && inView(window_);
         reached_ = true;
         redrawsLeft_ = maximumRedraws;
         // A window that draws nothing new never learns that it is no longer
@@ -131,6 +151,9 @@ private:
 
     [[nodiscard]] static QWidget* widgetOf(const QWindow* handle)
     {
+        if (handle == nullptr) {
+            return nullptr;
+        }
         const auto windows = QApplication::topLevelWidgets();
         const auto found = std::find_if(windows.begin(), windows.end(), [handle](const QWidget* w) {
             return w->windowHandle() == handle;
@@ -143,6 +166,14 @@ private:
     {
         const QWidget* focused = widgetOf(QGuiApplication::focusWindow());
         return isBehindWindow(focused) && !focused->isMinimized();
+    }
+
+    // Some window behind is shown, and so can be reached for.
+    [[nodiscard]] bool anyBehindShown() const
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [this](const QWidget* w) { return isBehindWindow(w); });
     }
 
     // Some window behind is minimised too: the desktop minimised the program.
@@ -158,9 +189,16 @@ private:
     {
         const bool clicked = std::exchange(clicked_, false);
         if (!reached_ || !window_->isVisible()) {
+            reached_ = false;
             return;
         }
         if (inView(window_)) {
+            // In view, but the player is at the window behind, which takes no
+            // keys: they go to this one. (A Wayland client cannot take the
+            // focus for itself.)
+            if (!onWayland() && playerIsBehind()) {
+                window_->activateWindow();
+            }
             // On Wayland the frame drawn at the reach may still have been
             // taken, while the compositor was minimising the window; a few
             // more frames, a check apart, tell whether it still is drawn.
@@ -169,17 +207,19 @@ private:
                 clicked_ = clicked;
                 window_->update();
                 check_.start();
+                return;
             }
+            reached_ = false;
             return;
         }
-        // Minimised alone, as the window manager says, or out of view while
-        // the player is at a window behind it or has just clicked one.
-        const bool minimisedAlone = window_->isMinimized() && !behindMinimised();
-        if (!minimisedAlone && !playerIsBehind() && !clicked) {
-            return;
-        }
+        // Out of view since before the reach, and minimised alone, where that
+        // leaves nothing else to reach for, or out of view while the player is
+        // at a window behind it or has just clicked one.
         reached_ = false;
-        bringToFront(window_);
+        const bool minimisedAlone = window_->isMinimized() && !behindMinimised();
+        if (!inViewAtReach_ && (minimisedAlone || playerIsBehind() || clicked)) {
+            bringToFront(window_);
+        }
     }
 
     QWidget* window_;
@@ -187,8 +227,10 @@ private:
     bool everyOther_;
     static constexpr int maximumRedraws = 6;
     bool reached_ = false;
+    bool inViewAtReach_ = false;
     bool clicked_ = false;
     int redrawsLeft_ = 0;
+    QPointer<QWindow> lastFocus_;
     QTimer check_;
 };
 

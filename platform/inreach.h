@@ -23,9 +23,15 @@ void bringToFront(QWidget* window);
 // main window; on X11 Qt passes the tie on only for dialog-type windows).
 // While the window is shown but out of view, whether the desktop minimised it
 // or hid it, it comes back to the front as soon as the player reaches for the
-// main window (activates it, or clicks it although it is disabled), or, when
-// the window manager says it minimised the window alone, at once. Both
-// minimised together stay so. Call it before the window is first shown.
+// main window (activates it, or clicks it although it is disabled), and only
+// then: a window sent to another workspace, a desktop shown, a program
+// minimised a window at a time are the player's doing. Where the window
+// manager says it minimised the window while the main window is hidden, and
+// nothing else is left to reach for, it comes back at once. Both minimised
+// together stay so. While it is in view, the player reaching for the main
+// window activates it instead, so that the keys go to it (except on Wayland,
+// where a client cannot take the focus). Call it before the window is first
+// shown.
 void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
 
 // A notice that blocks every other window of the program comes back to the

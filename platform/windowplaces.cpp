@@ -3,6 +3,7 @@
 #include "windowplaces.h"
 
 #include "outerframe.h"
+#include "screenchanges.h"
 #include "windowsystem.h"
 
 #include <QApplication>
@@ -253,6 +254,7 @@ void placeOnScreen(QWidget* window, QPoint place, const QWidget* mainWindow)
 {
     if (!onWayland()) {
         new WindowPlacer(window, place, mainWindow);
+        followScreenChanges(window);
     }
 }
 
@@ -261,6 +263,7 @@ void keepOnParentsScreen(QWidget* dialog)
     const QWidget* parent = dialog->parentWidget();
     if (!onWayland() && parent != nullptr) {
         new WindowPlacer(dialog, std::nullopt, parent->window());
+        followScreenChanges(dialog);
     }
 }
 

@@ -2,10 +2,10 @@
 // buttons and labels, the client size, and a label as the stopwatch sees it.
 #pragma once
 
+#include "keyboard.h"
 #include "stopwatch.h"
 
 #include <QLabel>
-#include <QPushButton>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -45,12 +45,13 @@ void fixClientSize(QWidget* window, int widthTwips, int heightTwips);
 void place(QWidget* control, const Twips& at);
 
 // A button of a layout, named and placed as the layout gives it. Return presses
-// it when it has the focus, as Space does. A kind of button of its own, such as
-// a step button (keyboard.h), is asked for by name.
-template <class Button = QPushButton>
-Button* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at)
+// it when it has the focus, as Space does, and a key held down presses it once
+// (keyboard.h). A kind of button of its own, such as a step button, is asked
+// for by name.
+template <class Kind = Button>
+Kind* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at)
 {
-    auto* button = new Button(QString::fromUtf8(caption), parent);
+    auto* button = new Kind(QString::fromUtf8(caption), parent);
     button->setObjectName(name);
     place(button, at);
     button->setAutoDefault(true);

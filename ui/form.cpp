@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <utility>
+
 namespace kadrelo::ui {
 
 Form::~Form()
@@ -31,19 +33,38 @@ void Form::show()
     load();
     // Brought to the front also means back from the task bar.
     platform::bringToFront(window_);
+    if (std::exchange(hidden_, false)) {
+        focusOnReturn();
+    }
 }
 
 void Form::hide()
 {
     if (isLoaded()) {
         window_->hide();
+        hidden_ = true;
     }
 }
 
 void Form::setEnabled(bool enabled)
 {
-    if (isLoaded()) {
-        window_->setEnabled(enabled);
+    if (!isLoaded()) {
+        return;
+    }
+    const bool returning = enabled && !window_->isEnabled();
+    window_->setEnabled(enabled);
+    if (returning) {
+        focusOnReturn();
+    }
+}
+
+// Qt leaves the focus of a window that comes back wherever its last focus
+// happened to go: a disabled window drops it, and one hidden and shown again
+// may hand it on along the tab order.
+void Form::focusOnReturn()
+{
+    if (QWidget* control = returnFocus()) {
+        control->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -54,6 +75,7 @@ void Form::unload()
     }
     QWidget* discarded = window_;
     window_ = nullptr;
+    hidden_ = false;
     discardControls();
     discarded->removeEventFilter(this);
     discarded->hide();

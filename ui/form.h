@@ -22,11 +22,13 @@ public:
     // Creates the window and its controls from the layout, then runs Load.
     void load();
     // Modeless; loads first if needed. A window already shown only comes to the
-    // front, restored if it was minimised.
+    // front, restored if it was minimised. A window shown again after hide
+    // gives the focus to its returnFocus().
     void show();
     // Invisible but still loaded.
     void hide();
-    // A disabled window and its menus take no mouse or keyboard input.
+    // A disabled window and its menus take no mouse or keyboard input. A
+    // window enabled again gives the focus to its returnFocus().
     void setEnabled(bool enabled);
     // Closes the window and discards its controls; their timers end with them.
     void unload();
@@ -46,11 +48,17 @@ protected:
     virtual void onLoad() {}
     // The close box or the window manager asks the window to close.
     virtual void closeRequested() { unload(); }
+    // The control that the player goes on with when the window comes back
+    // after it was hidden or disabled; null leaves the focus where it was.
+    virtual QWidget* returnFocus() { return nullptr; }
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void focusOnReturn();
+
     QPointer<QWidget> window_;
+    bool hidden_ = false; // by hide(), not yet shown again
 };
 
 } // namespace kadrelo::ui

@@ -1,11 +1,72 @@
-// The focus that follows the game, and message boxes deaf to held keys.
+// Buttons and message boxes deaf to held keys, and the focus that follows the
+// game.
 #include "keyboard.h"
+
+#include "windowsystem.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
 
 namespace kadrelo::ui {
+
+namespace {
+
+struct Release
+{
+    int key = 0;
+    quint64 timestamp = 0;
+};
+
+// The last key released on a button or a message box.
+Release& lastRelease()
+{
+    static Release last;
+    return last;
+}
+
+void noteRelease(const QKeyEvent* key)
+{
+    lastRelease() = {key->key(), key->timestamp()};
+}
+
+// A held key comes as presses marked as repeated, or, on X11 when the platform
+// misses the pattern, as pairs of a release and a press that share the very
+// same time stamp: no finger lifts and presses again within a millisecond.
+// PAIRS says whether such a pair counts. (Events made up in the program itself
+// carry no time stamp.)
+bool isHeld(const QKeyEvent* key, bool pairs)
+{
+    const Release& last = lastRelease();
+    return key->isAutoRepeat() || (pairs && key->key() == last.key &&
+                                   key->timestamp() == last.timestamp && key->timestamp() != 0);
+}
+
+bool pressesButtons(int key)
+{
+    return key == Qt::Key_Space || key == Qt::Key_Select || key == Qt::Key_Return ||
+           key == Qt::Key_Enter;
+}
+
+} // namespace
+
+// Space clicks on its release and ignores repeated presses, but Return and
+// Enter click on every press. Only X11's time stamps are the window system's
+// own; elsewhere two key events may share a millisecond of the program's clock.
+void Button::keyPressEvent(QKeyEvent* event)
+{
+    if (pressesButtons(event->key()) && isHeld(event, platform::onX11())) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void Button::keyReleaseEvent(QKeyEvent* event)
+{
+    noteRelease(event);
+    QPushButton::keyReleaseEvent(event);
+}
 
 void StepButton::cycle(std::initializer_list<StepButton*> steps)
 {
@@ -22,6 +83,11 @@ void StepButton::cycle(std::initializer_list<StepButton*> steps)
     if (previous != nullptr) {
         previous->nextStep_ = first;
     }
+}
+
+StepButton* StepButton::enabledStep()
+{
+    return isEnabled() ? this : enabledSuccessor();
 }
 
 StepButton* StepButton::enabledSuccessor() const
@@ -70,10 +136,7 @@ void StepButton::changeEvent(QEvent* event)
 
 namespace {
 
-// Lives as long as its box and watches every key event that reaches it. A
-// held key comes as presses marked as repeated, or, on X11 when the platform
-// misses the pattern, as pairs of a release and a press that share the very
-// same time stamp: no finger lifts and presses again within a millisecond.
+// Lives as long as its box and watches every key event that reaches it.
 class HeldKeyFilter final : public QObject
 {
 public:
@@ -94,24 +157,14 @@ public:
         }
         const auto* key = static_cast<QKeyEvent*>(event);
         if (type == QEvent::KeyRelease) {
-            lastRelease_ = {key->key(), key->timestamp()};
+            noteRelease(key);
             return false;
         }
-        // Events made up in the program itself carry no time stamp.
-        return key->isAutoRepeat() ||
-               (key->key() == lastRelease_.key && key->timestamp() == lastRelease_.timestamp &&
-                key->timestamp() != 0);
+        return isHeld(key, true);
     }
 
 private:
-    struct Release
-    {
-        int key = 0;
-        quint64 timestamp = 0;
-    };
-
     QWidget* box_;
-    Release lastRelease_;
 };
 
 } // namespace

@@ -181,6 +181,12 @@ void MainWindow::onLoad()
     c_->againButton->setEnabled(false);
 }
 
+// Back from training: the game goes on with the step it stopped at.
+QWidget* MainWindow::returnFocus()
+{
+    return c_->startButton->enabledStep();
+}
+
 void MainWindow::startButtonClicked()
 {
     c_->tickTimer->setInterval(100);

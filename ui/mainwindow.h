@@ -22,6 +22,7 @@ private:
     QWidget* createWindow() override;
     void discardControls() override;
     void onLoad() override;
+    QWidget* returnFocus() override;
 
     void startButtonClicked();
     void stopButtonClicked();

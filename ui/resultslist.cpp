@@ -4,6 +4,9 @@
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 
 #include <algorithm>
 #include <utility>
@@ -108,17 +111,98 @@ private:
     std::vector<qsizetype> ends_; // where each entry's text ends in chars_
 };
 
+namespace {
+
+// The list's scroll bar, which in a list two rows high is shorter than its two
+// arrows and a handle of the style's least length: there its arrows take a
+// quarter of it each, so that the handle, as long as the rows in view are
+// against them all, has room to be dragged. A longer bar is the style's own.
+class ShortScrollBarStyle final : public QProxyStyle
+{
+public:
+    // On the style the application's stands on, made anew; the bar owns it.
+    explicit ShortScrollBarStyle(QScrollBar* bar) { setParent(bar); }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || bar == nullptr || bar->orientation != Qt::Vertical) {
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        const int length = bar->rect.height();
+        const int width = bar->rect.width();
+        if (length >= 4 * pixelMetric(PM_ScrollBarExtent, option, widget)) {
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        const int arrow = length / 4;
+        const int groove = length - 2 * arrow;
+        int handle = groove;
+        if (bar->maximum > bar->minimum) {
+            const qint64 range = qint64(bar->maximum) - bar->minimum;
+            handle = static_cast<int>(std::clamp<qint64>(
+                qint64(bar->pageStep) * groove / (range + bar->pageStep), arrow, groove));
+        }
+        const int handleTop =
+            arrow + sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
+                                            groove - handle, bar->upsideDown);
+        QRect rect;
+        switch (part) {
+        case SC_ScrollBarSubLine:
+            rect = {0, 0, width, arrow};
+            break;
+        case SC_ScrollBarAddLine:
+            rect = {0, length - arrow, width, arrow};
+            break;
+        case SC_ScrollBarSubPage:
+            rect = {0, arrow, width, handleTop - arrow};
+            break;
+        case SC_ScrollBarAddPage:
+            rect = {0, handleTop + handle, width, length - arrow - handleTop - handle};
+            break;
+        case SC_ScrollBarGroove:
+            rect = {0, arrow, width, groove};
+            break;
+        case SC_ScrollBarSlider:
+            rect = {0, handleTop, width, handle};
+            break;
+        default:
+            return QProxyStyle::subControlRect(control, option, part, widget);
+        }
+        return visualRect(bar->direction, bar->rect, rect);
+    }
+};
+
+} // namespace
+
 ResultsList::ResultsList(QWidget* parent) : FramedList(parent), entries_(new ResultsModel(this))
 {
     setModel(entries_);
     // Every entry is one line of the same font, so the rows take one size:
     // filing a time then measures no text but the sample's, however long the list.
     setUniformItemSizes(true);
+    // Scrolled a row at a time, yet down to the pixel at the end, so that the
+    // oldest entry ends in the bottom row, with no blank row below it.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalScrollBar()->setStyle(new ShortScrollBarStyle(verticalScrollBar()));
 }
 
 void ResultsList::insertItem(int row, const QString& text)
 {
-    entries_->insert(std::clamp(row, 0, count()), text);
+    const int at = std::clamp(row, 0, count());
+    entries_->insert(at, text);
+    // A time filed at the top, while the list is scrolled down, comes into view.
+    scrollTo(entries_->index(at, 0, {}));
+}
+
+// A row at a time for the arrows and the wheel, as the list was laid out.
+void ResultsList::updateGeometries()
+{
+    FramedList::updateGeometries();
+    const int row = sizeHintForRow(0);
+    if (row > 0) {
+        verticalScrollBar()->setSingleStep(row);
+    }
 }
 
 void ResultsList::removeItem(int row)

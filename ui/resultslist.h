@@ -26,6 +26,9 @@ public:
 
     [[nodiscard]] int count() const;
 
+protected:
+    void updateGeometries() override;
+
 private:
     ResultsModel* entries_;
 };

@@ -23,6 +23,7 @@ class Condition:
     theme: str = ""  # a qt6ct configuration folder beside this file, or none
     fonts: str = ""  # a fontconfig file in tests/fontconfig, or the system's
     monitors: tuple = ()  # RandR monitors on the screen, the primary first: x, y, width, height
+    monitor_scales: tuple = ()  # QT_SCREEN_SCALE_FACTORS, one for each of the monitors
 
 
 CONDITIONS = {
@@ -50,4 +51,18 @@ CONDITIONS = {
     "gnome-wayland": Condition("gnome-wayland", (1280, 1024), 1),
     "gnome": Condition("gnome", (1280, 1024), 1),
     "kwin-wayland": Condition("kwin-wayland", (1280, 1024), 1),
+    # The screens changing under the program (scenario_monitors.py): the
+    # monitor on the right removed and added back; one monitor, the whole
+    # screen, made smaller and larger again; a monitor at scale 1 and one at 2.
+    "monitors-right-removed": Condition("monitors", (3840, 1080), 1, monitors=(
+        (0, 0, 1920, 1080), (1920, 0, 1920, 1080))),
+    "monitors-screen-shrinks": Condition("monitors", (3840, 1080), 1, monitors=(
+        (0, 0, 3840, 1080),)),
+    "monitors-two-scales": Condition("monitors", (3840, 1080), 1, monitors=(
+        (0, 0, 1920, 1080), (1920, 0, 1920, 1080)), monitor_scales=(1, 2)),
 }
+
+# A keyboard player on openbox, who holds keys down and plays on after
+# training; only the keyboard steps run there (scenario_keyboard.py).
+KEYBOARD = {"x11-keyboard": Condition("x11", (1024, 768), 1)}
+CONDITIONS.update(KEYBOARD)

@@ -12,7 +12,9 @@ from pathlib import Path
 import appearance
 import pixels
 import program as layout
+import scenario_keyboard
 import titles
+from conditions import KEYBOARD
 from session import START_TIMEOUT, NotReady
 from xwindows import XWindows
 
@@ -281,7 +283,11 @@ def play_steps(run, steps, **more):
 
 def play(run, extra_steps=None, **more):
     """Runs STEPS; EXTRA_STEPS maps a step's name to a window manager's own
-    steps that go before it."""
+    steps that go before it. A keyboard player's condition runs the keyboard's
+    steps instead."""
+    if run.name in KEYBOARD:
+        scenario_keyboard.play(run)
+        return
     steps = [step for named in STEPS for step in (*(extra_steps or {}).get(named[0], ()), named)]
     play_steps(run, steps, **more)
     run.step("appearance", appearance.check, run, "xcb")

@@ -1,9 +1,11 @@
 // Nobody is stranded behind a main window that takes no input: the training
 // window or a notice that the desktop minimised or hid comes back as soon as
 // the player reaches for a window behind it, and End training brings the main
-// window back from wherever the desktop put it. A Wayland compositor tells the
-// program neither; all it sees is that the window is no longer exposed (drawn),
-// which the tests set as the platform plugin does when it learns so.
+// window back from wherever the desktop put it; only a reach brings a window
+// back, and what the player does to the windows meanwhile is left alone. A
+// Wayland compositor tells the program neither that it minimised a window nor
+// that it hid one; all it sees is that the window is no longer exposed
+// (drawn), which the tests set as the platform plugin does when it learns so.
 #include "judgement.h"
 #include "program.h"
 #include "testsupport.h"
@@ -83,6 +85,29 @@ protected:
         }
         return QObject::eventFilter(watched, event);
     }
+};
+
+// Counts how often a window comes back from minimised, whoever brings it.
+class RestoreCount final : public QObject
+{
+public:
+    explicit RestoreCount(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    int restores = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowStateChange && watched == window_) {
+            const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+            if ((change->oldState() & Qt::WindowMinimized) != 0 && !window_->isMinimized()) {
+                ++restores;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
 };
 
 } // namespace
@@ -182,6 +207,63 @@ private Q_SLOTS:
         reachFor(main);
         QVERIFY(QTest::qWaitFor([&] { return inView(training); }));
         QCOMPARE(count.shows, 1);
+    }
+
+    void reachIsAnsweredOnce_data()
+    {
+        QTest::addColumn<Away>("away");
+        QTest::newRow("undrawn") << Away::Undrawn;
+        QTest::newRow("minimised") << Away::Minimised;
+    }
+
+    // A reach while the training window is in view is answered by nothing,
+    // and forgotten: when the window goes out of view later (sent to another
+    // workspace, minimised), that is the player's doing and it stays away,
+    // until the player reaches for the main window again.
+    void reachIsAnsweredOnce()
+    {
+        QFETCH(Away, away);
+        QVERIFY(openTraining());
+        ui::Program& program = *running.program;
+        QWidget* main = program.mainWindow().window();
+        QWidget* training = program.trainingWindow().window();
+        const ShowCount shows(training);
+        const RestoreCount restores(training);
+
+        reachFor(main);
+        (void)QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == main->windowHandle(); });
+        QCOMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+        QTest::qWait(600);
+        QVERIFY(inView(training));
+        takeAway(training, away);
+        QTest::qWait(600);
+        QVERIFY(!inView(training));
+        QCOMPARE(shows.shows + restores.restores, 0);
+
+        click(main);
+        QVERIFY(QTest::qWaitFor([&] { return inView(training); }));
+    }
+
+    // Minimising the training window, then half a second later the main
+    // window, minimises the program: the training window does not flash
+    // back in between, and both stay minimised.
+    void programMinimisedAWindowAtATime()
+    {
+        QVERIFY(openTraining());
+        ui::Program& program = *running.program;
+        QWidget* main = program.mainWindow().window();
+        QWidget* training = program.trainingWindow().window();
+        const ShowCount shows(training);
+        const RestoreCount restores(training);
+
+        takeAway(training, Away::Minimised);
+        QTest::qWait(500);
+        takeAway(main, Away::Minimised);
+        QTest::qWait(600);
+        QVERIFY(training->isMinimized());
+        QVERIFY(main->isMinimized());
+        QCOMPARE(shows.shows + restores.restores, 0);
     }
 
     void noticeComesBack_data()

@@ -1,15 +1,20 @@
 // The windows on a desktop of two screens whose primary is not at the top left
 // corner: the main window opens on the primary screen; the training window,
 // the instructions window and the notices open on whichever screen holds the
-// main window then. Runs on two offscreen screens whose windows have frames.
+// main window then; and when a screen goes away or shrinks, every window is
+// brought wholly onto the screens left. Runs on two offscreen screens whose
+// windows have frames.
 #include "about.h"
 #include "program.h"
 #include "testsupport.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <qpa/qplatformnativeinterface.h>
 
 using namespace kadrelo;
 using kadrelo::test::choose;
@@ -23,6 +28,38 @@ constexpr QRect primaryScreen{640, 0, 640, 480};
 constexpr QRect leftScreen{0, 0, 640, 480};
 // The offscreen platform's frame: two pixels on every side.
 constexpr int frameMargin = 2;
+
+using Screens = QList<std::pair<QString, QRect>>;
+const Screens bothScreens{{QStringLiteral("1-primary"), primaryScreen},
+                          {QStringLiteral("2-left"), leftScreen}};
+
+// Changes the offscreen platform's screens while the program runs, as a
+// desktop does when a monitor is unplugged or changes its mode: screens of
+// new names are added, those left out removed, the others given their new
+// areas. False when the platform offers no such change.
+bool changeScreens(const Screens& screens)
+{
+    QJsonArray listed;
+    for (const auto& [name, area] : screens) {
+        listed.append(QJsonObject{{"name", name},
+                                  {"x", area.x()},
+                                  {"y", area.y()},
+                                  {"width", area.width()},
+                                  {"height", area.height()},
+                                  {"logicalDpi", 96},
+                                  {"logicalBaseDpi", 96},
+                                  {"dpr", 1}});
+    }
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    using SetConfiguration = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+    auto* set = reinterpret_cast<SetConfiguration>(
+        native != nullptr ? native->nativeResourceForIntegration("setConfiguration") : nullptr);
+    if (set == nullptr) {
+        return false;
+    }
+    set(QJsonObject{{"windowFrameMargins", true}, {"screens", listed}}, native);
+    return true;
+}
 
 QWidget* shownWindow(const char* name)
 {
@@ -50,7 +87,13 @@ private Q_SLOTS:
     }
 
     void init() { QVERIFY(running.start()); }
-    void cleanup() { running.finish(); }
+    void cleanup()
+    {
+        running.finish();
+        if (std::exchange(changed_, false)) {
+            QVERIFY(changeScreens(bothScreens));
+        }
+    }
 
     // Measured from the primary screen, not from the desktop's top left corner.
     void mainWindowOnThePrimaryScreen()
@@ -198,7 +241,70 @@ private Q_SLOTS:
         QVERIFY(box.answered());
     }
 
+    void windowsComeBackOntoTheScreensLeft_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QPoint>("frameAt");
+        QTest::addColumn<Screens>("screens");
+        QTest::addColumn<QPoint>("expected");
+        const Screens primaryOnly{bothScreens.first()};
+        // The primary 180 pixels shorter, as after a change of mode.
+        const Screens lower{{QStringLiteral("1-primary"), QRect(640, 0, 640, 300)},
+                            bothScreens.last()};
+        for (const char* window : {"Form1", "Form3"}) {
+            QTest::addRow("%s wholly on the screen that goes: onto the other, by its left edge",
+                          window)
+                << window << QPoint(100, 80) << primaryOnly << QPoint(640, 80);
+            QTest::addRow("%s across the edge: by the part that was on the screen gone", window)
+                << window << QPoint(500, 100) << primaryOnly << QPoint(640, 100);
+            QTest::addRow("%s wholly on the screen that stays: where it was", window)
+                << window << QPoint(700, 100) << primaryOnly << QPoint(700, 100);
+            QTest::addRow("%s below the bottom of a screen grown shorter: up", window)
+                << window << QPoint(800, 250) << lower << QPoint(800, -1);
+            QTest::addRow("%s above the shorter screen's bottom: where it was", window)
+                << window << QPoint(800, 20) << lower << QPoint(800, 20);
+        }
+    }
+
+    // Once a screen goes away or shrinks, a window that is no longer wholly on
+    // the screens is moved the least that puts its frame wholly on the nearest
+    // one (-1: its bottom edge on that screen's); the others stay where the
+    // player put them. With the screens back as they were, nothing moves.
+    void windowsComeBackOntoTheScreensLeft()
+    {
+        QFETCH(QString, window);
+        QFETCH(QPoint, frameAt);
+        QFETCH(Screens, screens);
+        QFETCH(QPoint, expected);
+        ui::Program& program = *running.program;
+        QWidget* shown = program.mainWindow().window();
+        if (window == QLatin1String("Form3")) {
+            QVERIFY(click(program.mainWindow(), "Command5"));
+            shown = program.trainingWindow().window();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+        }
+        shown->move(frameAt);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == frameAt; });
+        QCOMPARE(shown->frameGeometry().topLeft(), frameAt);
+
+        QVERIFY(changeScreens(screens));
+        changed_ = true;
+        if (expected.y() == -1) {
+            expected.setY(screens.first().second.bottom() + 1 - shown->frameGeometry().height());
+        }
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == expected; });
+        QCOMPARE(shown->frameGeometry().topLeft(), expected);
+        QTest::qWait(100);
+        QCOMPARE(shown->frameGeometry().topLeft(), expected);
+
+        QVERIFY(changeScreens(bothScreens));
+        changed_ = false;
+        QTest::qWait(100);
+        QCOMPARE(shown->frameGeometry().topLeft(), expected);
+    }
+
 private:
+    bool changed_ = false; // the screens left changed by a failed test
     test::RunningProgram running;
 };
 
@@ -207,8 +313,7 @@ private:
 int main(int argc, char* argv[])
 {
     const QTemporaryDir dir;
-    if (!test::useOffscreenScreens(dir, {{QStringLiteral("1-primary"), primaryScreen},
-                                         {QStringLiteral("2-left"), leftScreen}})) {
+    if (!test::useOffscreenScreens(dir, {bothScreens.begin(), bothScreens.end()})) {
         return 1;
     }
     QApplication application(argc, argv);

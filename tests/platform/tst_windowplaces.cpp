@@ -6,6 +6,7 @@
 #include "about.h"
 #include "judgement.h"
 #include "program.h"
+#include "screenchanges.h"
 #include "testsupport.h"
 #include "windowplaces.h"
 
@@ -88,6 +89,51 @@ private Q_SLOTS:
         if (frame.width() <= area.width() && frame.height() <= area.height()) {
             QVERIFY(area.contains(QRect(expected, frame.size())));
         }
+    }
+
+    void keptOnMonitors_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QList<QRect>>("monitors");
+        QTest::addColumn<std::optional<QPoint>>("expected");
+        const QRect left(0, 0, 1920, 1080);
+        const QRect right(1920, 0, 1920, 1080);
+        const QRect smaller(0, 0, 1280, 720);
+        const QList<QRect> both{left, right};
+        const std::optional<QPoint> stays;
+        QTest::newRow("wholly on a monitor: stays") << QRect(1999, 80, 342, 217) << both << stays;
+        QTest::newRow("across the edge of two, every pixel on one: stays")
+            << QRect(1800, 80, 342, 217) << both << stays;
+        // What openbox leaves of windows on a monitor that went away.
+        QTest::newRow("a corner left on the remaining monitor: in by its right edge")
+            << QRect(1886, 80, 342, 217) << QList<QRect>{left} << std::optional(QPoint(1578, 80));
+        QTest::newRow("wholly on the monitor that went away")
+            << QRect(2999, 700, 315, 124) << QList<QRect>{left} << std::optional(QPoint(1605, 700));
+        QTest::newRow("below and right of a desktop that shrank: in by two edges")
+            << QRect(1249, 700, 315, 124) << QList<QRect>{smaller}
+            << std::optional(QPoint(965, 596));
+        QTest::newRow("off two monitors: onto the nearer")
+            << QRect(3700, 1000, 342, 217) << both << std::optional(QPoint(3498, 863));
+        QTest::newRow("above the monitors: down")
+            << QRect(300, -50, 342, 217) << both << std::optional(QPoint(300, 0));
+        // A narrower monitor below, the frame in the corner beside it where no
+        // monitor is: 337 pixels up, rather than 418 to the left.
+        QTest::newRow("in the gap beside a narrower monitor: onto the nearer")
+            << QRect(1100, 1200, 342, 217) << QList<QRect>{left, QRect(0, 1080, 1024, 768)}
+            << std::optional(QPoint(1100, 863));
+        QTest::newRow("larger than the monitor: top left corner on it")
+            << QRect(1300, 100, 1500, 900) << QList<QRect>{smaller} << std::optional(QPoint(0, 0));
+        QTest::newRow("no monitors: stays") << QRect(10, 10, 342, 217) << QList<QRect>{} << stays;
+    }
+
+    // A frame moves only when a part of it lies on no monitor, and then the
+    // least that puts it wholly on one.
+    void keptOnMonitors()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QList<QRect>, monitors);
+        QFETCH(std::optional<QPoint>, expected);
+        QCOMPARE(platform::keptOnMonitors(frame, monitors), expected);
     }
 
     void placingScreen_data()
@@ -213,9 +259,11 @@ private Q_SLOTS:
 
     void trainingWindowIsNotMinimisedAlone_data() { trainingWindowBelongsToTheMainWindow_data(); }
 
-    // A window manager that minimises the training window but not the main
-    // window (or while the main window is hidden) would leave the player no
-    // window to reach: it comes back.
+    // The training window minimised alone: beside the main window, which
+    // takes no input, it comes back once the player reaches for the main
+    // window, and not before, since the player may be minimising the whole
+    // program a window at a time; with the main window hidden, there is
+    // nothing else to reach for, and it comes back at once.
     void trainingWindowIsNotMinimisedAlone()
     {
         QFETCH(QString, opening);
@@ -225,6 +273,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(training));
         training->setWindowState(Qt::WindowMinimized);
         QVERIFY(training->isMinimized());
+        QWidget* main = program.mainWindow().window();
+        if (main->isVisible()) {
+            QTest::qWait(500);
+            QVERIFY(training->isMinimized());
+            main->activateWindow();
+        }
         QVERIFY(QTest::qWaitFor([&] { return !training->isMinimized(); }));
         QVERIFY(training->isVisible());
     }

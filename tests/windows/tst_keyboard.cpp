@@ -1,9 +1,11 @@
 // The game as a keyboard-only player meets it: key events delivered through
 // the windows, as the platform delivers them. The focus follows the game from
-// Start to Stop to Again (or Reset) and back, so Space alone plays on; a
-// notice waits for a fresh key press, so a held key cannot dismiss it unread.
+// Start to Stop to Again (or Reset) and back, so Space alone plays on, also
+// after training; a key held down presses a button once; a notice waits for a
+// fresh key press, so a held key cannot dismiss it unread.
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
@@ -68,6 +70,92 @@ void deliver(QWidget* window, QEvent::Type type, Qt::Key key, quint64 timestamp,
     QWidget* focused = window->focusWidget();
     QApplication::sendEvent(focused != nullptr ? focused : window, &event);
 }
+
+// The text a key types, as the platform gives it.
+QString typed(Qt::Key key)
+{
+    if (key == Qt::Key_Space) {
+        return QStringLiteral(" ");
+    }
+    return key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString();
+}
+
+// A key event delivered to the window that has the focus at that moment, as
+// the platform delivers keys also when a press opens or closes a window.
+void deliverToFocus(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers, bool repeated)
+{
+    QWindow* focused = QGuiApplication::focusWindow();
+    QVERIFY(focused != nullptr);
+    qt_handleKeyEvent(focused, type, key, modifiers, typed(key), repeated);
+}
+
+// The rest of a key held down after its first press: pairs of a release and a
+// press marked as repeated, some 30 ms apart, then the release as the key
+// comes up.
+void keepHolding(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
+{
+    for (int i = 0; i < repeats; ++i) {
+        QTest::qWait(30);
+        deliverToFocus(QEvent::KeyRelease, key, modifiers, true);
+        deliverToFocus(QEvent::KeyPress, key, modifiers, true);
+    }
+    QTest::qWait(30);
+    deliverToFocus(QEvent::KeyRelease, key, modifiers, false);
+}
+
+void hold(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
+{
+    deliverToFocus(QEvent::KeyPress, key, modifiers, false);
+    keepHolding(key, modifiers, repeats);
+}
+
+// Every click of every button of the program, in order, by the button's
+// window and name (a message box's by its text): the buttons there are now and
+// those of windows opened later.
+class ClickLog final : public QObject
+{
+public:
+    ClickLog()
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        for (QWidget* window : windows) {
+            const auto buttons = window->findChildren<QAbstractButton*>();
+            for (QAbstractButton* button : buttons) {
+                watch(button);
+            }
+        }
+        qApp->installEventFilter(this);
+    }
+
+    QStringList clicks;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* button = qobject_cast<QAbstractButton*>(watched)) {
+                watch(button);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void watch(QAbstractButton* button)
+    {
+        if (watched_.contains(button)) {
+            return;
+        }
+        watched_.append(button);
+        connect(button, &QAbstractButton::clicked, this, [this, button] {
+            const QString name =
+                button->objectName().isEmpty() ? button->text() : button->objectName();
+            clicks << (button->window()->objectName() + " " + name).trimmed();
+        });
+    }
+
+    QList<QAbstractButton*> watched_;
+};
 
 void keyClick(const ui::Form& form, Qt::Key key)
 {
@@ -278,6 +366,204 @@ private Q_SLOTS:
             QCOMPARE(test::caption(trainingWindow, "Label1"),
                      QString::fromStdString(timeText(0, ticks)));
         }
+    }
+
+    void heldKeyPressesOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("before"); // steps that enable the button
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("keypad");
+
+        struct Button
+        {
+            const char* window;
+            QStringList before;
+            const char* name;
+        };
+        const QList<Button> buttons{
+            {"Form1", {}, "Command1"},                       // Start
+            {"Form1", {"Command1"}, "Command2"},             // Stop
+            {"Form1", {"Command1", "Command2"}, "Command3"}, // Again
+            {"Form1", {}, "Command4"},                       // Clear list
+            {"Form1", {}, "Command5"},                       // Training: opens Form3
+            {"Form3", {"Command3"}, "Command1"},             // Start
+            {"Form3", {}, "Command2"},                       // Stop
+            {"Form3", {"Command1", "Command2"}, "Command3"}, // Reset
+            {"Form3", {}, "Command4"},                       // End training: back to Form1
+        };
+        const struct
+        {
+            const char* name;
+            Qt::Key key;
+            bool keypad;
+        } keys[] = {{"Return", Qt::Key_Return, false},
+                    {"Space", Qt::Key_Space, false},
+                    {"keypad Enter", Qt::Key_Enter, true}};
+        for (const Button& button : buttons) {
+            for (const auto& key : keys) {
+                QTest::addRow("%s %s, %s", button.window, button.name, key.name)
+                    << button.window << button.before << button.name << int(key.key) << key.keypad;
+            }
+        }
+    }
+
+    // A key held on a button presses it once, whatever the platform repeats,
+    // and wherever the focus goes after that press: on to the next step, or
+    // into the window the button opened.
+    void heldKeyPressesOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, before);
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(bool, keypad);
+        QVERIFY(startWith(recorded));
+        ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->mainWindow())
+                                           : static_cast<ui::Form&>(program->trainingWindow());
+        if (window == "Form3") {
+            QVERIFY(click(program->mainWindow(), "Command5"));
+        }
+        QVERIFY(test::play(form, before));
+        QVERIFY(activate(form));
+        QVERIFY(test::focusOn(form, button.toLatin1().constData()));
+        QVERIFY(test::button(form, button.toLatin1().constData())->isEnabled());
+
+        const ClickLog log;
+        hold(Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier, 8);
+        QCOMPARE(log.clicks, QStringList{window + " " + button});
+    }
+
+    // Return held on Stop at 3.0 s: the judgement comes up, a fresh press
+    // dismisses it, and the repeats that follow press nothing on the window
+    // behind it, where the focus has gone on to Again.
+    void heldReturnAfterTheNotice()
+    {
+        QVERIFY(startWith(real));
+        const ui::MainWindow& mainWindow = program->mainWindow();
+        QVERIFY(click(mainWindow, "Command1"));
+        QVERIFY(tick(mainWindow, 30));
+        QVERIFY(activate(mainWindow));
+        QVERIFY(test::focusOn(mainWindow, "Command2"));
+
+        const ClickLog log;
+        test::NextMessageBox box(dismissWithReturn);
+        press(mainWindow.window(), Qt::Key_Return);
+        QVERIFY(box.answered());
+        // The window manager hands the keys back to the main window.
+        QVERIFY(activate(mainWindow));
+        keepHolding(Qt::Key_Return, Qt::NoModifier, 20);
+        // Stop's click is logged once its handler, and the notice in it, is done.
+        QCOMPARE(log.clicks, (QStringList{"notice OK", "Form1 Command2"}));
+        QCOMPARE(test::listItems(mainWindow), QStringList());
+        QCOMPARE(test::textBoxText(mainWindow, "Text1"), QString("0:00:03:0"));
+        QCOMPARE(focusIn(mainWindow), QString("Command3"));
+    }
+
+    void focusAfterTraining_data()
+    {
+        QTest::addColumn<QString>("opener"); // the Training button, or the menu item
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("focus"); // where the player left the focus
+        QTest::addColumn<QString>("focusAfter");
+
+        const QStringList ready;
+        const QStringList running{"Command1"};
+        const QStringList stopped{"Command1", "Command2"};
+        // The menu leaves the Training button enabled in every state.
+        const QStringList runningByMenu{"menu:start"};
+        const QStringList stoppedByMenu{"menu:start", "menu:stop"};
+        QTest::newRow("button, ready") << "Command5" << ready << "Command1"
+                                       << "Command1";
+        QTest::newRow("button, ready, focus on the list") << "Command5" << ready << "List1"
+                                                          << "Command1";
+        QTest::newRow("button, running") << "Command5" << runningByMenu << "Command2"
+                                         << "Command2";
+        QTest::newRow("button, stopped") << "Command5" << stoppedByMenu << "Command3"
+                                         << "Command3";
+        QTest::newRow("menu, ready") << "practice" << ready << "Command1"
+                                     << "Command1";
+        QTest::newRow("menu, ready, focus on the list") << "practice" << ready << "List1"
+                                                        << "Command1";
+        QTest::newRow("menu, ready, focus on Text1") << "practice" << ready << "Text1"
+                                                     << "Command1";
+        QTest::newRow("menu, running") << "practice" << running << "Command2"
+                                       << "Command2";
+        QTest::newRow("menu, stopped") << "practice" << stopped << "Command3"
+                                       << "Command3";
+    }
+
+    // Back from training, by either way in, the focus is on the step the game
+    // goes on with, so Space plays on at once.
+    void focusAfterTraining()
+    {
+        QFETCH(QString, opener);
+        QFETCH(QStringList, before);
+        QFETCH(QString, focus);
+        QVERIFY(startWith(recorded));
+        const ui::MainWindow& mainWindow = program->mainWindow();
+        QVERIFY(test::play(mainWindow, before));
+        QVERIFY(activate(mainWindow));
+        QVERIFY(test::focusOn(mainWindow, focus.toLatin1().constData()));
+        QCOMPARE(focusIn(mainWindow), focus);
+        const QByteArray name = opener.toLatin1();
+        QVERIFY(opener.startsWith("Command") ? click(mainWindow, name.constData())
+                                             : choose(mainWindow, name.constData()));
+        const ui::TrainingWindow& trainingWindow = program->trainingWindow();
+        QVERIFY(activate(trainingWindow));
+        keyClick(trainingWindow, Qt::Key_Space); // Stop, as a player would try it out
+        QVERIFY(click(trainingWindow, "Command4"));
+
+        QVERIFY(QTest::qWaitForWindowActive(mainWindow.window()));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == mainWindow.window()->windowHandle(); }));
+        QFETCH(QString, focusAfter);
+        QCOMPARE(focusIn(mainWindow), focusAfter);
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        const QString states =
+            test::enabledStates(mainWindow, {"Command1", "Command2", "Command3"});
+        keyClick(mainWindow, Qt::Key_Space);
+        QVERIFY2(test::enabledStates(mainWindow, {"Command1", "Command2", "Command3"}) != states,
+                 "Space played no step");
+    }
+
+    void keysGoToTraining_data()
+    {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("a task bar activates the main window") << false;
+        QTest::newRow("a click on the main window") << true;
+    }
+
+    // With training open from its button, the player reaches for the disabled
+    // main window: training is activated, and the keys go to it.
+    void keysGoToTraining()
+    {
+        QFETCH(bool, clicked);
+        QVERIFY(startWith(recorded));
+        QVERIFY(click(program->mainWindow(), "Command5"));
+        const ui::TrainingWindow& trainingWindow = program->trainingWindow();
+        QVERIFY(activate(trainingWindow));
+        QWidget* main = program->mainWindow().window();
+        QWidget* training = trainingWindow.window();
+
+        // As the window manager does: it activates the window clicked.
+        main->activateWindow();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == main->windowHandle(); }));
+        if (clicked) {
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(100, 100));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == training->windowHandle(); }));
+        QVERIFY(!main->isEnabled());
+        QCOMPARE(focusIn(trainingWindow), QString("Command2"));
+        qt_handleKeyEvent(QGuiApplication::focusWindow(), QEvent::KeyPress, Qt::Key_Space,
+                          Qt::NoModifier, QStringLiteral(" "));
+        qt_handleKeyEvent(QGuiApplication::focusWindow(), QEvent::KeyRelease, Qt::Key_Space,
+                          Qt::NoModifier, QStringLiteral(" "));
+        QCOMPARE(test::enabledStates(trainingWindow, {"Command1", "Command2", "Command3"}),
+                 QString("FFT")); // Stop pressed
     }
 
     void heldReturnLeavesTheNoticeUp_data()

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 
 using namespace kadrelo;
@@ -139,6 +140,109 @@ private Q_SLOTS:
         QVERIFY(!list->verticalScrollBar()->isVisible());
     }
 
+    void endShowsTheOldestInTheBottomRow_data() { lengths(); }
+
+    // As a list box scrolls: End leaves the oldest entry in the bottom row,
+    // its bottom edge on the list's, with no blank row below it; Home brings
+    // the newest back to the top row.
+    void endShowsTheOldestInTheBottomRow()
+    {
+        QFETCH(int, games);
+        QVERIFY(playGames(games));
+        QListView* list = results();
+        settle();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_End);
+        settle();
+        const QRect viewport = list->viewport()->rect();
+        const QRect oldest = list->visualRect(list->model()->index(games - 1, 0));
+        QVERIFY2(viewport.contains(oldest) && oldest.bottom() == viewport.bottom(),
+                 qPrintable(QStringLiteral("the oldest entry from %1 to %2, the list from %3 to %4")
+                                .arg(oldest.top())
+                                .arg(oldest.bottom())
+                                .arg(viewport.top())
+                                .arg(viewport.bottom())));
+        QTest::keyClick(list, Qt::Key_Home);
+        settle();
+        QCOMPARE(list->visualRect(list->model()->index(0, 0)).top(), viewport.top());
+    }
+
+    void newestFiledIntoView_data() { lengths(); }
+
+    // A time filed while the list is scrolled down to the oldest entry is
+    // scrolled into view at the top.
+    void newestFiledIntoView()
+    {
+        QFETCH(int, games);
+        QVERIFY(playGames(games));
+        QListView* list = results();
+        settle();
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        QVERIFY(!list->viewport()->rect().contains(list->visualRect(list->model()->index(0, 0))));
+        QVERIFY(play(form(), {mainWindow::start, "tick:30", mainWindow::stop, mainWindow::again}));
+        settle();
+        const QRect newest = list->visualRect(list->model()->index(0, 0));
+        QVERIFY(list->viewport()->rect().contains(newest));
+        QCOMPARE(list->model()->index(0, 0).data().toString(), filed(30));
+    }
+
+    void handleDrags_data()
+    {
+        QTest::addColumn<int>("games");
+        // Three entries overflow the list by a pixel: there is nothing to drag.
+        QTest::newRow("five entries") << 5;
+        QTest::newRow("forty entries") << 40;
+        QTest::newRow("four hundred entries") << 400;
+    }
+
+    // The scroll bar's handle has room to move between the arrows: dragged
+    // halfway down it scrolls the list part of the way, dragged to the
+    // bottom it shows the oldest entry, and back to the top the newest.
+    void handleDrags()
+    {
+        QFETCH(int, games);
+        QVERIFY(playGames(games));
+        QListView* list = results();
+        settle();
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = bar->sliderPosition();
+        option.sliderValue = bar->value();
+        option.singleStep = bar->singleStep();
+        option.pageStep = bar->pageStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarGroove, bar);
+        const int room = groove.height() - handle.height();
+        QVERIFY2(room >= 4, qPrintable(QStringLiteral("the handle %1 px long in a groove of %2 px")
+                                           .arg(handle.height())
+                                           .arg(groove.height())));
+        const QPoint grip = handle.center();
+        QTest::mousePress(bar, Qt::LeftButton, {}, grip);
+        QTest::mouseMove(bar, grip + QPoint(0, room / 2));
+        QTest::mouseMove(bar, grip + QPoint(0, room / 2 + 1));
+        settle();
+        QVERIFY2(bar->value() > 0 && bar->value() < bar->maximum(),
+                 qPrintable(QStringLiteral("at %1 of %2").arg(bar->value()).arg(bar->maximum())));
+        QTest::mouseMove(bar, grip + QPoint(0, room + 10));
+        settle();
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(list->viewport()->rect().contains(
+            list->visualRect(list->model()->index(games - 1, 0))));
+        QTest::mouseMove(bar, grip - QPoint(0, 10));
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, grip - QPoint(0, 10));
+        settle();
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(list->visualRect(list->model()->index(0, 0)).top(), 0);
+    }
+
     void screenReaderSeesEveryEntry_data() { fillings(); }
 
     // The list is a list to a screen reader, with one item per entry, named
@@ -236,6 +340,16 @@ private:
             << QStringList{} << 9 << emptyEntry << QStringList{QString()} + nine;
         QTest::newRow("empty entry only")
             << emptyEntry << 0 << QStringList{} << QStringList{QString()};
+    }
+
+    // Lists longer than the list box shows: a row more, a few, and many.
+    static void lengths()
+    {
+        QTest::addColumn<int>("games");
+        QTest::newRow("three entries") << 3;
+        QTest::newRow("five entries") << 5;
+        QTest::newRow("forty entries") << 40;
+        QTest::newRow("four hundred entries") << 400;
     }
 
     // The steps of the row before, its games, the steps after.
