@@ -1,4 +1,4 @@
-// The platform the program asks the toolkit for, from the session it finds.
+// The platform the program would ask the toolkit for, from the session it finds.
 #include "platformchoice.h"
 
 #include <QtGlobal>
@@ -30,14 +30,6 @@ QByteArray preferredPlatform(const EnvironmentReader& environment)
         return {};
     }
     return QByteArrayLiteral("xcb;wayland");
-}
-
-void choosePlatform()
-{
-    const QByteArray platform = preferredPlatform([](const char* name) { return qgetenv(name); });
-    if (!platform.isEmpty()) {
-        qputenv("QT_QPA_PLATFORM", platform);
-    }
 }
 
 } // namespace kadrelo::platform

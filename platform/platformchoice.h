@@ -25,8 +25,10 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 // the command line, which the toolkit reads after the environment.
 [[nodiscard]] QByteArray preferredPlatform(const EnvironmentReader& environment);
 
-// Applies preferredPlatform() to this process's environment. Call it before the
-// application object is made.
+// Applies preferredPlatform() to this process's environment where the program
+// runs on a Linux desktop (platformchoice_session.cpp); on Windows it does
+// nothing (platformchoice_windows.cpp). Call it before the application object
+// is made.
 void choosePlatform();
 
 } // namespace kadrelo::platform

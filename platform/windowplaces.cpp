@@ -2,6 +2,7 @@
 // on screen.
 #include "windowplaces.h"
 
+#include "outerframe.h"
 #include "screenchanges.h"
 #include "windowsystem.h"
 
@@ -220,7 +221,7 @@ private:
         // The native window's own view of its frame: the widget keeps the
         // margins it first read until it is moved again.
         QWindow* handle = window_->windowHandle();
-        const QRect frame = handle->frameGeometry();
+        const QRect frame = outerFrame(handle);
         const QRect client = handle->geometry();
         // Mapped, but the window manager may not have framed it yet: until it
         // has, the margins read are none, or half known (nothing above or left

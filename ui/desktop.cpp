@@ -94,6 +94,9 @@ void QtDesktop::show(const Notice& notice)
     box.setObjectName("notice");
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A fixed frame on Windows too, where a dialog otherwise gets a sizing
+    // border. After the modality, whose change takes this hint off again.
+    box.setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     makeRoomForTitle(box);
     platform::keepOnParentsScreen(&box);
     ignoreHeldKeys(&box);

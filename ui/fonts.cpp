@@ -1,9 +1,12 @@
 // Japanese stand-ins for the layouts' faces, and captions kept whole in them.
 #include "fonts.h"
 
+#include "fontsupply.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
@@ -34,10 +37,6 @@ const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
 // is better cut than unreadable.
 constexpr qreal shrinkStep = 0.25;
 constexpr qreal smallestShare = 0.5;
-
-constexpr const char* missingFontAdvice =
-    "kadrelo: no installed font has Japanese, so the captions show as boxes; "
-    "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi\n";
 
 QString firstOf(const QStringList& families, const QStringList& wanted)
 {
@@ -123,7 +122,20 @@ QRect captionArea(const QPushButton* button)
     if (button->isFlat()) {
         option.features |= QStyleOptionButton::Flat;
     }
-    return button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    const QStyle* style = button->style();
+    QRect area = style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+    // Windows's styles pad a button's contents by four pixels all round, more
+    // than a low button has room for beside one line of text. The caption is
+    // drawn centred and unclipped, and is seen whole anywhere on the button's
+    // face inside its frame: where the padding leaves no room for a line, the
+    // face is the height it has.
+    if (area.height() < QFontMetrics(button->font(), button).height()) {
+        const int frame = style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, button);
+        const QRect face = button->rect().adjusted(frame, frame, -frame, -frame);
+        area.setTop(face.top());
+        area.setBottom(face.bottom());
+    }
+    return area;
 }
 
 // Shrinks the control's font in quarter points, the least that lets its caption
@@ -227,10 +239,14 @@ JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
 
 void installJapaneseFonts()
 {
-    const JapaneseFaces faces =
-        chooseJapaneseFaces(QFontDatabase::families(QFontDatabase::Japanese));
+    QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    // A system without Japanese fonts of its own may have the program's.
+    if (japanese.isEmpty() && platform::addShippedFonts()) {
+        japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    }
+    const JapaneseFaces faces = chooseJapaneseFaces(japanese);
     if (faces.gothic.isEmpty()) {
-        std::fputs(missingFontAdvice, stderr);
+        std::fputs(platform::missingJapaneseFontAdvice(), stderr);
     } else {
         QFont::insertSubstitution(QString::fromUtf8(gothicFace), faces.gothic);
         QFont::insertSubstitution(QString::fromUtf8(roundedFace), faces.rounded);

@@ -28,8 +28,9 @@ struct JapaneseFaces
 // window in the layouts' fonts: a window without a font of its own gets the
 // default face when it is first shown, whatever application font a platform
 // theme sets before or after, and a fixed-size caption that the stand-in's
-// metrics would cut is set a little smaller. Says on standard error which
-// packages to install when no font has Japanese.
+// metrics would cut is set a little smaller. Where no installed font has
+// Japanese, the fonts shipped with the program are taken if this system has
+// them (Windows); failing that, standard error says what to install.
 void installJapaneseFonts();
 
 // A layout's font, every property of it fixed on the control that it is set on,

@@ -30,9 +30,12 @@ InstructionsWindow::~InstructionsWindow() = default;
 QWidget* InstructionsWindow::createWindow()
 {
     // A dialog to screen readers, which then read the instructions as it opens.
+    // Its frame has no sizing border on Windows either, where a fixed size
+    // alone still gets one.
     auto* window =
         new DialogWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                      Qt::MSWindowsFixedSizeDialogHint);
     window->setObjectName(name::window);
     window->setWindowTitle(QString::fromUtf8("操作方法"));
     fixClientSize(window, 5535, 3015);

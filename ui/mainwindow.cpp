@@ -55,10 +55,11 @@ MainWindow::~MainWindow() = default;
 
 QWidget* MainWindow::createWindow()
 {
+    // A fixed single frame: on Windows no sizing border and no maximise button.
     auto* window =
         new QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                      Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                     Qt::WindowCloseButtonHint);
+                                     Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     window->setObjectName(name::window);
     window->setWindowTitle(QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
 

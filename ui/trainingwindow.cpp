@@ -39,7 +39,9 @@ TrainingWindow::~TrainingWindow() = default;
 QWidget* TrainingWindow::createWindow()
 {
     // No minimise or maximise button and no control box: End training is the way out.
-    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A fixed single frame, without a sizing border on Windows too.
+    auto* window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                            Qt::MSWindowsFixedSizeDialogHint);
     window->setObjectName(name::window);
     window->setWindowTitle(QString::fromUtf8("トレーニング"));
     fixClientSize(window, 4695, 1545);

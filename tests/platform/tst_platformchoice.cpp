@@ -110,7 +110,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("before");
         QTest::addColumn<QByteArray>("after");
+#ifdef Q_OS_WIN
+        // Windows has the toolkit's own platform only, whatever the session says.
+        QTest::newRow("unset") << QByteArray() << QByteArray();
+#else
         QTest::newRow("unset") << QByteArray() << QByteArray("xcb;wayland");
+#endif
         QTest::newRow("named by the player") << QByteArray("wayland") << QByteArray("wayland");
     }
 

@@ -2,6 +2,7 @@
 #include "testsupport.h"
 
 #include <QAbstractButton>
+#include <QDir>
 
 namespace kadrelo::test {
 
@@ -189,7 +190,17 @@ bool useOffscreenScreens(const QTemporaryDir& dir,
     file.write(QStringLiteral(R"({"windowFrameMargins": true, "screens": [%1]})")
                    .arg(listed.join(QLatin1Char(',')))
                    .toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    // The toolkit splits the platform's arguments at colons, so a path with a
+    // drive letter (C:/...) would be cut after it: there the file is named from
+    // its own folder, made the current one.
+    QString argument = config;
+    if (argument.contains(QLatin1Char(':'))) {
+        if (!QDir::setCurrent(dir.path())) {
+            return false;
+        }
+        argument = QStringLiteral("screens.json");
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + argument.toLocal8Bit());
     return true;
 }
 

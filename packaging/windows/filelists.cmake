@@ -1,0 +1,35 @@
+# Strips the staged programs and libraries of their symbols (the compiler's
+# runtime comes with them), then writes the installer's lists of what it
+# installs and what its uninstaller removes: every file by name, so that
+# uninstalling never removes more than the installer put there.
+#   cmake -DSTAGE=<folder> -DOUT=<folder> -DSTRIP=<strip> -P filelists.cmake
+cmake_policy(VERSION 3.25)
+file(GLOB_RECURSE binaries ${STAGE}/*.dll ${STAGE}/*.exe)
+foreach(binary IN LISTS binaries)
+    execute_process(COMMAND ${STRIP} --strip-unneeded ${binary} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
+file(GLOB_RECURSE files RELATIVE ${STAGE} ${STAGE}/*)
+list(SORT files)
+set(install_lines "")
+set(remove_lines "")
+set(folders "")
+foreach(file IN LISTS files)
+    string(REPLACE "/" "\\" windows_file "${file}")
+    get_filename_component(folder "${file}" DIRECTORY)
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    string(APPEND install_lines "SetOutPath \"$INSTDIR\\${windows_folder}\"\n")
+    string(APPEND install_lines "File \"${STAGE}/${file}\"\n")
+    string(APPEND remove_lines "Delete \"$INSTDIR\\${windows_file}\"\n")
+    if(folder AND NOT folder IN_LIST folders)
+        list(APPEND folders "${folder}")
+    endif()
+endforeach()
+# Deepest folders first, each only if empty.
+list(SORT folders)
+list(REVERSE folders)
+foreach(folder IN LISTS folders)
+    string(REPLACE "/" "\\" windows_folder "${folder}")
+    string(APPEND remove_lines "RMDir \"$INSTDIR\\${windows_folder}\"\n")
+endforeach()
+file(WRITE ${OUT}/files.nsh "${install_lines}SetOutPath \"$INSTDIR\"\n")
+file(WRITE ${OUT}/unfiles.nsh "${remove_lines}")

@@ -1,0 +1,32 @@
+// On Windows the program ships the free faces that stand in for the layouts'
+// ones, in the fonts folder beside it, for a Windows without Japanese fonts.
+#include "fontsupply.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace kadrelo::platform {
+
+bool addShippedFonts()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    const QStringList files =
+        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
+    bool added = false;
+    for (const QString& file : files) {
+        added = QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0 || added;
+    }
+    return added;
+}
+
+const char* missingJapaneseFontAdvice()
+{
+    return "kadrelo: no installed font has Japanese, so the captions show as boxes; "
+           "add Windows's Japanese supplemental fonts (Settings, Apps, Optional features), "
+           "or install Kadrelo again, whose fonts folder holds two\n";
+}
+
+} // namespace kadrelo::platform

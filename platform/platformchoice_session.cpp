@@ -1,0 +1,16 @@
+// The platform asked for on a Linux desktop, from the session's variables.
+#include "platformchoice.h"
+
+#include <QtGlobal>
+
+namespace kadrelo::platform {
+
+void choosePlatform()
+{
+    const QByteArray platform = preferredPlatform([](const char* name) { return qgetenv(name); });
+    if (!platform.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", platform);
+    }
+}
+
+} // namespace kadrelo::platform
