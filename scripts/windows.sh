@@ -115,6 +115,24 @@ qt_options=(
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dockwidget=OFF -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_columnview=OFF -DFEATURE_toolbox=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_style_stylesheet=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
 )
 
+# Configures, builds and installs a CMake source for Windows in WORK, puts the
+# installed tree at PREFIX only once it is whole, so that a broken build is
+# never taken for one, and removes WORK.
+#   cross_build_into SOURCE WORK PREFIX CMAKE_OPTION...
+cross_build_into() {
+    local source="$1" work="$2" prefix="$3"
+    shift 3
+    cmake -S "$source" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
+        "$@"
+    cmake --build "$work/build" --parallel "$jobs"
+    DESTDIR="$work/stage" cmake --install "$work/build"
+    mv "$work/stage$prefix" "$prefix"
+    rm -rf "$work"
+    trap - EXIT
+}
+
 build_qt() {
     local version key prefix work
     version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
@@ -134,16 +152,7 @@ build_qt() {
     (cd "$work" && apt-get source --only-source "qt6-base=$version")
     local source
     source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
-    cmake -S "$source" -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        "${qt_options[@]}"
-    cmake --build "$work/build" --parallel "$jobs"
-    DESTDIR="$work/stage" cmake --install "$work/build"
-    # Put in place only once whole, so a broken build is never taken for one.
-    mv "$work/stage$prefix" "$prefix"
-    rm -rf "$work"
-    trap - EXIT
+    cross_build_into "$source" "$work" "$prefix" "${qt_options[@]}"
 }
 
 build_googletest() {
@@ -162,15 +171,7 @@ build_googletest() {
     mkdir -p "$cache_dir/googletest-windows"
     work="$(mktemp -d "$cache_dir/googletest-windows/.build-XXXXXX")"
     trap 'rm -rf "$work"' EXIT
-    cmake -S /usr/src/googletest -B "$work/build" -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" \
-        "${gtest_options[@]}"
-    cmake --build "$work/build" --parallel "$jobs"
-    DESTDIR="$work/stage" cmake --install "$work/build"
-    mv "$work/stage$prefix" "$prefix"
-    rm -rf "$work"
-    trap - EXIT
+    cross_build_into /usr/src/googletest "$work" "$prefix" "${gtest_options[@]}"
 }
 
 # The game, its tests and its packages, with warnings as errors.
