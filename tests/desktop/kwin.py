@@ -268,8 +268,8 @@ class View(DesktopView):
     def launch(self, entry):
         """Starts the program from its desktop entry. Plasma's own launchers
         (the task manager, KRunner) belong to plasmashell, which the session
-        does not run: GLib's launcher reads the entry by the same
-        specification."""
+        does not run: GLib's launcher reads the entry by the same freedesktop
+        desktop-entry rules."""
         self.session.run(["gio", "launch", str(entry)], check=True)
 
     def close_key(self, window):
