@@ -242,8 +242,9 @@ def left_in_reach(run, windows, state):
                 if windows.viewable(window)]
 
     try:
-        # The program has a second to bring a window back.
-        session.wait_for("a window in view", in_view, timeout=1)
+        # The program brings a window back at once; three seconds leave room
+        # for a loaded two-core machine, where a second was seen to be short.
+        session.wait_for("a window in view", in_view, timeout=3)
     except NotReady:
         pass
     in_view = in_view()
