@@ -1,4 +1,4 @@
-// The instructions window (Form2): four lines on how to play and a credit. It
+// The instructions window: four lines on how to play and a credit. It
 // beeps each time it is loaded.
 #pragma once
 

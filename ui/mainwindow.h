@@ -1,4 +1,4 @@
-// The main window (Form1): the game itself. Its time label lies below the
+// The main window: the game itself. Its time label lies below the
 // client area, so the running time is never seen here.
 #pragma once
 

@@ -1,4 +1,4 @@
-// The training window (Form3): the same stopwatch as the main window, with the
+// The training window: the same stopwatch as the main window, with the
 // running time in plain view.
 #pragma once
 

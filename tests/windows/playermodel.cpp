@@ -339,7 +339,7 @@ void PlayerModel::loadMain()
     seen_.results.clear();
     seen_.mainLabel.clear();
     seen_.mainInterval = 0;
-    // Load of Form1
+    // Load of the main window
     seen_.mainButtons.start = true;
     seen_.mainButtons.stop = false;
     seen_.mainButtons.again = false;

@@ -70,21 +70,21 @@ struct Window
 // The Enabled settings of the main window's buttons.
 struct MainButtons
 {
-    bool start = false;     // Command1
-    bool stop = false;      // Command2
-    bool again = false;     // Command3
-    bool clearList = false; // Command4
-    bool training = false;  // Command5
+    bool start = false;
+    bool stop = false;
+    bool again = false;
+    bool clearList = false;
+    bool training = false;
     friend bool operator==(const MainButtons&, const MainButtons&) = default;
 };
 
 // The Enabled settings of the training window's buttons.
 struct TrainingButtons
 {
-    bool start = false;       // Command1
-    bool stop = false;        // Command2
-    bool reset = false;       // Command3
-    bool endTraining = false; // Command4
+    bool start = false;
+    bool stop = false;
+    bool reset = false;
+    bool endTraining = false;
     friend bool operator==(const TrainingButtons&, const TrainingButtons&) = default;
 };
 

@@ -245,7 +245,7 @@ private Q_SLOTS:
                  control<QWidget>(instructionsWindow, "Command1"));
     }
 
-    // Label4 lies outside the client area like the time label, and is as
+    // The do-not-maximise label lies outside the client area like the time label, and is as
     // silent: invisible, and without a text.
     void doNotMaximiseLabelIsConcealed()
     {

@@ -387,11 +387,11 @@ private Q_SLOTS:
             {"Form1", {"Command1"}, "Command2"},             // Stop
             {"Form1", {"Command1", "Command2"}, "Command3"}, // Again
             {"Form1", {}, "Command4"},                       // Clear list
-            {"Form1", {}, "Command5"},                       // Training: opens Form3
+            {"Form1", {}, "Command5"},                       // Training: opens the training window
             {"Form3", {"Command3"}, "Command1"},             // Start
             {"Form3", {}, "Command2"},                       // Stop
             {"Form3", {"Command1", "Command2"}, "Command3"}, // Reset
-            {"Form3", {}, "Command4"},                       // End training: back to Form1
+            {"Form3", {}, "Command4"}, // End training: back to the main window
         };
         const struct
         {

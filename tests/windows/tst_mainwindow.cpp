@@ -52,7 +52,7 @@ private Q_SLOTS:
     void buttonStates_data()
     {
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QString>("enabled"); // Command1 to Command5
+        QTest::addColumn<QString>("enabled"); // Start, Stop, Again, Clear list, Training
         QTest::addColumn<int>("interval");
 
         QTest::newRow("Start") << QStringList{mainWindow::start} << "FTFTF" << 100;
@@ -118,7 +118,7 @@ private Q_SLOTS:
     }
 
     // Stop, by button or menu, judges the label's time with the notice's prompt,
-    // title and icon, and only then shows the time in Text1.
+    // title and icon, and only then shows the time in the text box.
     void stopJudgesTheTime()
     {
         QFETCH(QString, stop);
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString("0:00:03:0"));
     }
 
-    // Clear list, by button or menu, empties Text1 and List1 and nothing else.
+    // Clear list, by button or menu, empties the text box and the list and nothing else.
     void clearListLeavesButtonsAndStopwatch_data()
     {
         QTest::addColumn<QString>("clear");
@@ -289,7 +289,7 @@ private Q_SLOTS:
                               "help=ヘルプ", "use=操作方法", "l=-", "ver=バージョン情報"}));
     }
 
-    // Tab runs List1, Again, Start, Stop, Text1, Clear list, Training; disabled
+    // Tab runs the list, Again, Start, Stop, the text box, Clear list, Training; disabled
     // buttons are passed over.
     void tabOrderFollowsTheLayout()
     {

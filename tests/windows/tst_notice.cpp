@@ -46,7 +46,7 @@ private Q_SLOTS:
         const ui::MainWindow& mainWindow = run.program->mainWindow();
         QVERIFY(click(mainWindow, mainWindow::start));
         QVERIFY(tick(mainWindow, ticks));
-        QString shownTime; // the main window's Text1 while the box is up
+        QString shownTime; // the main window's shown time while the box is up
         test::NextMessageBox box([&](QMessageBox* /*shown*/) {
             if (auto* shownTimeEdit = control<QLineEdit>(mainWindow, mainWindow::shownTime)) {
                 shownTime = shownTimeEdit->text();
