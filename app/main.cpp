@@ -1,8 +1,8 @@
 // Kadrelo: stop the hidden stopwatch at exactly three seconds.
-#include "bootstrap.h"
-#include "desktop.h"
-#include "platformchoice.h"
-#include "program.h"
+#include "platform/platformchoice.h"
+#include "ui/bootstrap.h"
+#include "ui/desktop.h"
+#include "ui/program.h"
 
 #include <QApplication>
 

@@ -2,10 +2,10 @@
 // nowhere, and a player that presses controls directly, without Qt Test.
 #pragma once
 
-#include "desktop.h"
-#include "findcontrol.h"
-#include "form.h"
-#include "intervaltimer.h"
+#include "platform/tick/intervaltimer.h"
+#include "tests/support/findcontrol.h"
+#include "ui/desktop.h"
+#include "ui/form.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,7 +45,7 @@ struct DirectPlayer
 
     static bool tick(const ui::Form& form, int n)
     {
-        auto* timer = test::control<ui::IntervalTimer>(form, "Timer1");
+        auto* timer = test::control<platform::IntervalTimer>(form, "Timer1");
         if (timer == nullptr) {
             return false;
         }

@@ -9,16 +9,16 @@
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
 //   kadrelo_bench list GAMES                   CPU time of a game and of Clear list by list length,
 //   offscreen
-#include "bootstrap.h"
-#include "controlnames.h"
 #include "driving.h"
 #include "launchstamp.h"
 #include "listcost.h"
 #include "minimal_window.h"
 #include "procstats.h"
-#include "program.h"
+#include "tests/support/visitcycle.h"
 #include "tickaccuracy.h"
-#include "visitcycle.h"
+#include "ui/bootstrap.h"
+#include "ui/controlnames.h"
+#include "ui/program.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,10 +1,10 @@
 // Games and Clear list against the length of the results list.
 #include "listcost.h"
 
-#include "controlnames.h"
 #include "driving.h"
-#include "program.h"
-#include "resultslist.h"
+#include "ui/controlnames.h"
+#include "ui/program.h"
+#include "ui/resultslist.h"
 
 #include <QApplication>
 #include <QStringList>

@@ -2,7 +2,7 @@
 #include "tickaccuracy.h"
 
 #include "driving.h"
-#include "program.h"
+#include "ui/program.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -90,9 +90,9 @@ class Clock
 public:
     Clock() { elapsed_.start(); }
 
-    void watch(ui::IntervalTimer* timer, TickLog& log)
+    void watch(platform::IntervalTimer* timer, TickLog& log)
     {
-        QObject::connect(timer, &ui::IntervalTimer::timer, timer,
+        QObject::connect(timer, &platform::IntervalTimer::timer, timer,
                          [this, &log] { log.tickNs.push_back(now()); });
     }
     void watch(QTimer& timer, TickLog& log)
@@ -146,12 +146,12 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
     std::vector<const TickLog*> running;
     const ui::Form& mainWindow = program.mainWindow();
     if (windows.mainStart || windows.menuStart) {
-        clock.watch(test::control<ui::IntervalTimer>(mainWindow, "Timer1"), run.mainWindow);
+        clock.watch(test::control<platform::IntervalTimer>(mainWindow, "Timer1"), run.mainWindow);
         running.push_back(&run.mainWindow);
     }
     if (windows.trainingStart) {
         DirectPlayer::choose(mainWindow, "practice");
-        clock.watch(test::control<ui::IntervalTimer>(program.trainingWindow(), "Timer1"),
+        clock.watch(test::control<platform::IntervalTimer>(program.trainingWindow(), "Timer1"),
                     run.trainingWindow);
         running.push_back(&run.trainingWindow);
     }

@@ -1,5 +1,5 @@
 // The table of judged times.
-#include "judgement.h"
+#include "core/judgement.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // tenth either way is a near miss, and every other time passes without comment.
 #pragma once
 
-#include "notice.h"
+#include "core/notice.h"
 
 #include <optional>
 #include <string_view>

@@ -1,5 +1,5 @@
 // Counting, carrying and formatting of the stopwatch.
-#include "stopwatch.h"
+#include "core/stopwatch.h"
 
 namespace kadrelo {
 

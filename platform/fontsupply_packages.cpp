@@ -1,6 +1,6 @@
 // Japanese fonts on Linux come from the distribution's packages; the program
 // ships none.
-#include "fontsupply.h"
+#include "platform/fontsupply.h"
 
 namespace kadrelo::platform {
 

@@ -1,6 +1,6 @@
 // On Windows the program ships the free faces that stand in for the layouts'
 // ones, in the fonts folder beside it, for a Windows without Japanese fonts.
-#include "fontsupply.h"
+#include "platform/fontsupply.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Bringing windows to the front, and the guard that brings a window standing
 // before the others back when the player reaches for one of those behind it.
-#include "inreach.h"
+#include "platform/inreach.h"
 
-#include "windowsystem.h"
+#include "platform/windowsystem.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -247,17 +247,9 @@ void bringToFront(QWidget* window)
     window->activateWindow();
 }
 
-void keepWithMainWindow(QWidget* window, QWidget* mainWindow)
+void keepInReachOfMainWindow(QWidget* window, QWidget* mainWindow)
 {
-    // Its place and size, and whatever else it has, survive the change of type.
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
-    if (mainWindow != nullptr && mainWindow->windowHandle() != nullptr) {
-        window->winId();
-        window->windowHandle()->setTransientParent(mainWindow->windowHandle());
-    }
-    if (mainWindow != nullptr) {
-        new ReachGuard(window, mainWindow);
-    }
+    new ReachGuard(window, mainWindow);
 }
 
 void keepNoticeInReach(QWidget* notice)

@@ -17,11 +17,7 @@ namespace kadrelo::platform {
 // anew as well.
 void bringToFront(QWidget* window);
 
-// Makes a window a secondary window of the main window: a dialog-type window
-// transient for it, so that window managers keep it above the main window and
-// minimise the two together (a child widget would be disabled along with the
-// main window; on X11 Qt passes the tie on only for dialog-type windows).
-// While the window is shown but out of view, whether the desktop minimised it
+// While a window is shown but out of view, whether the desktop minimised it
 // or hid it, it comes back to the front as soon as the player reaches for the
 // main window (activates it, or clicks it although it is disabled), and only
 // then: a window sent to another workspace, a desktop shown, a program
@@ -30,12 +26,12 @@ void bringToFront(QWidget* window);
 // nothing else is left to reach for, it comes back at once. Both minimised
 // together stay so. While it is in view, the player reaching for the main
 // window activates it instead, so that the keys go to it (except on Wayland,
-// where a client cannot take the focus). Call it before the window is first
-// shown.
-void keepWithMainWindow(QWidget* window, QWidget* mainWindow);
+// where a client cannot take the focus).
+void keepInReachOfMainWindow(QWidget* window, QWidget* mainWindow);
 
 // A notice that blocks every other window of the program comes back to the
-// front the same way, when the player reaches for any of the windows it blocks.
+// front the same way as a window kept in reach of the main window, when the player reaches for any
+// of the windows it blocks.
 void keepNoticeInReach(QWidget* notice);
 
 } // namespace kadrelo::platform

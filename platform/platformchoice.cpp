@@ -1,5 +1,5 @@
 // The platform the program would ask the toolkit for, from the session it finds.
-#include "platformchoice.h"
+#include "platform/platformchoice.h"
 
 #include <QtGlobal>
 

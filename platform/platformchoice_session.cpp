@@ -1,5 +1,5 @@
 // The platform asked for on a Linux desktop, from the session's variables.
-#include "platformchoice.h"
+#include "platform/platformchoice.h"
 
 #include <QtGlobal>
 

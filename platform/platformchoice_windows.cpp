@@ -1,7 +1,7 @@
 // Windows has one platform, the toolkit's own. A Linux session's variables
 // that reach the program (Wine passes them on) must not make it ask for X11 or
 // Wayland, which it does not have.
-#include "platformchoice.h"
+#include "platform/platformchoice.h"
 
 namespace kadrelo::platform {
 

@@ -1,5 +1,5 @@
 // Putting a fixed-size window back to normal when it is maximised anyway.
-#include "unmaximised.h"
+#include "platform/unmaximised.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -1,5 +1,5 @@
 // The windowing system, as the toolkit's platform plugin names it.
-#include "windowsystem.h"
+#include "platform/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QString>

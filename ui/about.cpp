@@ -1,7 +1,7 @@
 // The instructions and the About message, with the one credit both show.
-#include "about.h"
+#include "ui/about.h"
 
-#include "version.h"
+#include "ui/version.h"
 
 namespace kadrelo::ui {
 

@@ -1,7 +1,7 @@
 // The texts of the help menu: the instructions and the About message.
 #pragma once
 
-#include "notice.h"
+#include "core/notice.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The accessibility factory for concealed labels and the windows.
-#include "accessibility.h"
+#include "ui/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

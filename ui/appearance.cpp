@@ -1,6 +1,6 @@
 // The style, the deferred icon, the program icon, the window colours on
 // buttons, and the list frame.
-#include "appearance.h"
+#include "ui/appearance.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -17,7 +17,7 @@
 
 // The icon's pixel art as C source; read by QImage itself, it needs none of the
 // image-format plugins that loading a file would scan for at start-up.
-#include "kadrelo.xpm"
+#include "assets/kadrelo.xpm"
 
 namespace kadrelo::ui {
 

@@ -1,8 +1,10 @@
 // The one start-up sequence of the application.
-#include "bootstrap.h"
+#include "ui/bootstrap.h"
 
-#include "version.h"
-#include "widgetlayer.h"
+#include "ui/accessibility.h"
+#include "ui/appearance.h"
+#include "ui/fonts.h"
+#include "ui/version.h"
 
 #include <QApplication>
 #include <QString>
@@ -11,10 +13,17 @@ namespace kadrelo::ui {
 
 void bootstrapApplication()
 {
+    static bool bootstrapped = false;
+    if (bootstrapped) {
+        return;
+    }
+    bootstrapped = true;
     QApplication::setApplicationName(QString::fromUtf8(productName));
     QApplication::setApplicationVersion(QString::fromUtf8(displayVersion));
     QApplication::setDesktopFileName(QString::fromUtf8(appId));
-    installWidgetLayer();
+    installJapaneseFonts();
+    installAppearance();
+    installAccessibility();
     QApplication::setQuitOnLastWindowClosed(false);
 }
 

@@ -3,10 +3,12 @@
 
 namespace kadrelo::ui {
 
-// Readies the running QApplication for the program: its name, version and
-// desktop entry as the desktop and the sound server see them, the widget layer
-// (widgetlayer.h), and an end that the program decides rather than its last
-// window, since a hidden window is still loaded.
+// Readies the running QApplication for the program, once: its name, version
+// and desktop entry as the desktop and the sound server see them; the
+// Japanese faces (fonts.h), the style and the program icon (appearance.h), and
+// what screen readers are told about the windows (accessibility.h), all before
+// the first window is made; and an end that the program decides rather than
+// its last window, since a hidden window is still loaded.
 void bootstrapApplication();
 
 } // namespace kadrelo::ui

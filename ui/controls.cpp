@@ -1,5 +1,5 @@
 // Twips to pixels, placed controls, and the label the stopwatch writes.
-#include "controls.h"
+#include "ui/controls.h"
 
 namespace kadrelo::ui {
 

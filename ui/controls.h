@@ -2,8 +2,8 @@
 // buttons and labels, the client size, and a label as the stopwatch sees it.
 #pragma once
 
-#include "keyboard.h"
-#include "stopwatch.h"
+#include "core/stopwatch.h"
+#include "ui/stepbutton.h"
 
 #include <QLabel>
 #include <QRect>
@@ -46,7 +46,7 @@ void place(QWidget* control, const Twips& at);
 
 // A button of a layout, named and placed as the layout gives it. Return presses
 // it when it has the focus, as Space does, and a key held down presses it once
-// (keyboard.h). A kind of button of its own, such as a step button, is asked
+// (stepbutton.h). A kind of button of its own, such as a step button, is asked
 // for by name.
 template <class Kind = Button>
 Kind* makeButton(QWidget* parent, const char* name, const char* caption, const Twips& at)

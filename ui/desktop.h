@@ -2,8 +2,8 @@
 // beep, and quitting. Tests put a fake in its place.
 #pragma once
 
-#include "bell/bell.h"
-#include "notice.h"
+#include "core/notice.h"
+#include "platform/bell/bell.h"
 
 namespace kadrelo::ui {
 
@@ -16,15 +16,15 @@ public:
     virtual void quit() = 0;
 };
 
-// The real thing: message boxes modal to the whole program, the desktop's
-// bell, and QCoreApplication's exit.
+// The real thing: the notice box (noticebox.h), the desktop's bell, and
+// QCoreApplication's exit.
 class QtDesktop final : public Desktop
 {
 public:
     void show(const Notice& notice) override;
     // On X11 the X bell, which the desktop turns into its own sound. Wayland
     // has no bell, so there the sound theme's bell goes to the sound server,
-    // in a build that can reach it (beep.h).
+    // in a build that can reach it (platform/bell/bell.h).
     void beep() override;
     void quit() override;
 

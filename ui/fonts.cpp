@@ -1,7 +1,7 @@
 // Japanese stand-ins for the layouts' faces, and captions kept whole in them.
-#include "fonts.h"
+#include "ui/fonts.h"
 
-#include "fontsupply.h"
+#include "platform/fontsupply.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 // Load, show, hide, enable and unload of a window.
-#include "form.h"
+#include "ui/form.h"
 
-#include "inreach.h"
+#include "platform/inreach.h"
 
 #include <QApplication>
 #include <QCloseEvent>

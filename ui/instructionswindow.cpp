@@ -1,14 +1,14 @@
 // The instructions window's layout and event handlers.
-#include "instructionswindow.h"
+#include "ui/instructionswindow.h"
 
-#include "about.h"
-#include "accessibility.h"
-#include "controlnames.h"
-#include "controls.h"
-#include "fonts.h"
-#include "program.h"
-#include "unmaximised.h"
-#include "windowplaces.h"
+#include "platform/places/windowplaces.h"
+#include "platform/unmaximised.h"
+#include "ui/about.h"
+#include "ui/accessibility.h"
+#include "ui/controlnames.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/program.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // beeps each time it is loaded.
 #pragma once
 
-#include "form.h"
+#include "ui/form.h"
 
 #include <memory>
 

@@ -1,19 +1,19 @@
 // The main window's layout, menus and event handlers.
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "about.h"
-#include "accessibility.h"
-#include "appearance.h"
-#include "controlnames.h"
-#include "controls.h"
-#include "fonts.h"
-#include "intervaltimer.h"
-#include "judgement.h"
-#include "keyboard.h"
-#include "program.h"
-#include "resultslist.h"
-#include "unmaximised.h"
-#include "windowplaces.h"
+#include "core/judgement.h"
+#include "platform/places/windowplaces.h"
+#include "platform/tick/intervaltimer.h"
+#include "platform/unmaximised.h"
+#include "ui/about.h"
+#include "ui/accessibility.h"
+#include "ui/appearance.h"
+#include "ui/controlnames.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/program.h"
+#include "ui/resultslist.h"
+#include "ui/stepbutton.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -46,7 +46,7 @@ struct MainWindow::Controls
     QLineEdit* shownTime = nullptr;     // the stopped time, shown once judged
     ResultsList* resultsList = nullptr; // the earlier times, newest first
     LabelCaption timeLabel;             // the running time, out of sight
-    IntervalTimer* tickTimer = nullptr;
+    platform::IntervalTimer* tickTimer = nullptr;
 };
 
 MainWindow::MainWindow(Program& program) : program_(program) {}
@@ -76,7 +76,7 @@ QWidget* MainWindow::createWindow()
     c_ = std::make_unique<Controls>(timeLabel);
     Controls& c = *c_;
 
-    // Start, Stop and Again are the steps of the game (keyboard.h).
+    // Start, Stop and Again are the steps of the game (stepbutton.h).
     c.startButton = makeButton<StepButton>(client, name::start, "スタート", {360, 120, 1575, 375});
     useWindowBackground(c.startButton);
     c.stopButton = makeButton<StepButton>(client, name::stop, "ストップ", {360, 720, 1575, 375});
@@ -109,7 +109,7 @@ QWidget* MainWindow::createWindow()
     makeLabel<ConcealedLabel>(client, name::doNotMaximise, "最大化しないでください",
                               {2040, 3600, 1815, 255}, Qt::AlignLeft | Qt::AlignVCenter);
 
-    c.tickTimer = new IntervalTimer(window);
+    c.tickTimer = new platform::IntervalTimer(window);
     c.tickTimer->setObjectName(name::tickTimer);
 
     QWidget::setTabOrder(c.resultsList, c.againButton);
@@ -154,7 +154,7 @@ QWidget* MainWindow::createWindow()
     connect(c.againButton, &QPushButton::clicked, this, &MainWindow::againButtonClicked);
     connect(c.clearListButton, &QPushButton::clicked, this, &MainWindow::clearListButtonClicked);
     connect(c.trainingButton, &QPushButton::clicked, this, &MainWindow::trainingButtonClicked);
-    connect(c.tickTimer, &IntervalTimer::timer, this, &MainWindow::onTick);
+    connect(c.tickTimer, &platform::IntervalTimer::timer, this, &MainWindow::onTick);
 
     window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     // The window takes its size now, not when it is first shown: a window that

@@ -2,8 +2,8 @@
 // client area, so the running time is never seen here.
 #pragma once
 
-#include "form.h"
-#include "stopwatch.h"
+#include "core/stopwatch.h"
+#include "ui/form.h"
 
 #include <memory>
 

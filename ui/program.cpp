@@ -1,5 +1,5 @@
 // Start-up and the end of the program.
-#include "program.h"
+#include "ui/program.h"
 
 namespace kadrelo::ui {
 

@@ -2,10 +2,10 @@
 // ends when End runs or when no window is left loaded.
 #pragma once
 
-#include "desktop.h"
-#include "instructionswindow.h"
-#include "mainwindow.h"
-#include "trainingwindow.h"
+#include "ui/desktop.h"
+#include "ui/instructionswindow.h"
+#include "ui/mainwindow.h"
+#include "ui/trainingwindow.h"
 
 #include <QObject>
 

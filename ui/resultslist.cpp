@@ -1,6 +1,6 @@
 // The results list: its entries kept in one string, oldest first, so that the
 // newest is appended and emptying frees two blocks, however many entries.
-#include "resultslist.h"
+#include "ui/resultslist.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>

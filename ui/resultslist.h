@@ -2,7 +2,7 @@
 // time and emptied at once.
 #pragma once
 
-#include "appearance.h"
+#include "ui/appearance.h"
 
 namespace kadrelo::ui {
 

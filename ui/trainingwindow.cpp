@@ -1,17 +1,18 @@
 // The training window's layout and event handlers.
-#include "trainingwindow.h"
+#include "ui/trainingwindow.h"
 
-#include "appearance.h"
-#include "controlnames.h"
-#include "controls.h"
-#include "fonts.h"
-#include "inreach.h"
-#include "intervaltimer.h"
-#include "judgement.h"
-#include "keyboard.h"
-#include "program.h"
-#include "unmaximised.h"
-#include "windowplaces.h"
+#include "core/judgement.h"
+#include "platform/inreach.h"
+#include "platform/places/secondarywindow.h"
+#include "platform/places/windowplaces.h"
+#include "platform/tick/intervaltimer.h"
+#include "platform/unmaximised.h"
+#include "ui/appearance.h"
+#include "ui/controlnames.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/program.h"
+#include "ui/stepbutton.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,7 +30,7 @@ struct TrainingWindow::Controls
     StepButton* resetButton = nullptr;
     QPushButton* endTrainingButton = nullptr;
     LabelCaption timeLabel; // the running time, in plain view
-    IntervalTimer* tickTimer = nullptr;
+    platform::IntervalTimer* tickTimer = nullptr;
 };
 
 TrainingWindow::TrainingWindow(Program& program) : program_(program) {}
@@ -51,7 +52,7 @@ QWidget* TrainingWindow::createWindow()
     timeLabel->setFont(layoutFont(roundedFace, 18));
     c_ = std::make_unique<Controls>(timeLabel);
     Controls& c = *c_;
-    // Start, Stop and Reset are the steps of the practice (keyboard.h).
+    // Start, Stop and Reset are the steps of the practice (stepbutton.h).
     c.startButton = makeButton<StepButton>(window, name::start, "スタート", {240, 120, 1575, 375});
     useWindowBackground(c.startButton);
     c.stopButton = makeButton<StepButton>(window, name::stop, "ストップ", {240, 600, 1575, 375});
@@ -63,7 +64,7 @@ QWidget* TrainingWindow::createWindow()
         makeLabel(window, name::timeCaption, "タイム", {2640, 120, 1215, 255}, Qt::AlignCenter);
     timeCaption->setFont(layoutFont(roundedFace, 12));
 
-    c.tickTimer = new IntervalTimer(window);
+    c.tickTimer = new platform::IntervalTimer(window);
     c.tickTimer->setObjectName(name::tickTimer);
 
     QWidget::setTabOrder(c.stopButton, c.startButton);
@@ -78,7 +79,7 @@ QWidget* TrainingWindow::createWindow()
     connect(c.resetButton, &QPushButton::clicked, this, &TrainingWindow::resetButtonClicked);
     connect(c.endTrainingButton, &QPushButton::clicked, this,
             &TrainingWindow::endTrainingButtonClicked);
-    connect(c.tickTimer, &IntervalTimer::timer, this, &TrainingWindow::onTick);
+    connect(c.tickTimer, &platform::IntervalTimer::timer, this, &TrainingWindow::onTick);
 
     platform::placeOnScreen(window, {pixels(3390), pixels(5370)}, program_.mainWindow().window());
     platform::keepWithMainWindow(window, program_.mainWindow().window());

@@ -2,8 +2,8 @@
 // running time in plain view.
 #pragma once
 
-#include "form.h"
-#include "stopwatch.h"
+#include "core/stopwatch.h"
+#include "ui/form.h"
 
 #include <memory>
 

@@ -2,12 +2,12 @@
 // desktop turns the X bell into a sound; on Wayland, which has no bell, the
 // sound theme's bell alone. The sound theme's bell goes to the sound server
 // through libcanberra.
-#include "bell.h"
+#include "platform/bell/bell.h"
 
-#include "bellplan.h"
-#include "windowsystem.h"
+#include "platform/bell/bellplan.h"
+#include "platform/windowsystem.h"
 #if KADRELO_X_BELL_CONTROLS
-#include "xbell.h"
+#include "platform/bell/xbell.h"
 #endif
 
 #include <QApplication>

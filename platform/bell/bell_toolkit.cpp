@@ -1,6 +1,6 @@
 // The bell as the toolkit rings it, for a build without libcanberra: the X
 // bell on X11, the system's sound on Windows; nothing on Wayland.
-#include "bell.h"
+#include "platform/bell/bell.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // The bell on Windows: the system's default sound, as the sound scheme sets it.
-#include "bell.h"
+#include "platform/bell/bell.h"
 
 #include <windows.h>
 

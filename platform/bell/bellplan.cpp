@@ -1,5 +1,5 @@
 // The rule that picks the bell: X bell, sound theme or both.
-#include "bellplan.h"
+#include "platform/bell/bellplan.h"
 
 namespace kadrelo::platform {
 

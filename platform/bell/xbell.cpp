@@ -1,7 +1,7 @@
 // XKB's AudibleBell control, the core bell volume and the window manager,
 // asked of the X server at each beep: a desktop's bell handler may start, or
 // change them, at any time.
-#include "xbell.h"
+#include "platform/bell/xbell.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 // The X server's bell controls, read through the toolkit's X connection.
 #pragma once
 
-#include "bellplan.h"
+#include "platform/bell/bellplan.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 // Following the screens as they change: frames brought back onto the monitors
 // that remain, and fixed sizes kept at each monitor's scale.
-#include "screenchanges.h"
+#include "platform/places/screenchanges.h"
 
-#include "windowplaces.h"
-#include "windowsystem.h"
+#include "platform/places/framegeometry.h"
+#include "platform/windowsystem.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -19,28 +19,6 @@
 #include <numeric>
 
 namespace kadrelo::platform {
-
-std::optional<QPoint> keptOnMonitors(const QRect& frame, const QList<QRect>& monitors)
-{
-    const QRegion covered = std::accumulate(
-        monitors.begin(), monitors.end(), QRegion(),
-        [](const QRegion& region, const QRect& monitor) { return region.united(monitor); });
-    if (monitors.isEmpty() || QRegion(frame).subtracted(covered).isEmpty()) {
-        return std::nullopt;
-    }
-    std::optional<QPoint> nearest;
-    qint64 nearestDistance = std::numeric_limits<qint64>::max();
-    for (const QRect& monitor : monitors) {
-        const QPoint to = keptOnScreen(frame, monitor);
-        const QPoint by = to - frame.topLeft();
-        const qint64 distance = qint64(by.x()) * by.x() + qint64(by.y()) * by.y();
-        if (distance < nearestDistance) {
-            nearest = to;
-            nearestDistance = distance;
-        }
-    }
-    return nearest;
-}
 
 namespace {
 

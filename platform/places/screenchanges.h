@@ -2,24 +2,9 @@
 // a monitor that goes away, a desktop that shrinks, a monitor of another scale.
 #pragma once
 
-#include <QList>
-#include <QPoint>
-#include <QRect>
-
-#include <optional>
-
 class QWidget;
 
 namespace kadrelo::platform {
-
-// Where a frame goes once the monitors (their available areas in the virtual
-// desktop) have changed: nowhere while every pixel of it is still on one of
-// them, even across the edge of two; otherwise the top left corner of the
-// least move that puts it wholly on one, which is the nearest. A frame larger
-// than every monitor keeps its top left corner, and with it the title bar, on
-// the nearest. No monitors: nowhere.
-[[nodiscard]] std::optional<QPoint> keptOnMonitors(const QRect& frame,
-                                                   const QList<QRect>& monitors);
 
 // Keeps a window whole and within reach while the screens change: when a
 // monitor goes away or changes its geometry, or the virtual desktop shrinks,

@@ -3,9 +3,11 @@
 
 #include <QObject>
 
-class QSocketNotifier;
+#include <memory>
 
-namespace kadrelo::ui {
+namespace kadrelo::platform {
+
+class Schedule;
 
 // 0 raises no events; a non-zero interval raises timer() every interval
 // milliseconds, the first one interval milliseconds after it was written.
@@ -13,11 +15,10 @@ namespace kadrelo::ui {
 // it already has changes nothing. Writing 0 stops it at once: no event comes
 // after that, even one already due.
 //
-// Events are due at start + n * interval, so they never drift. On Linux the
-// kernel keeps that schedule (a timerfd) and wakes the event loop within
-// microseconds; elsewhere a precise Qt timer does, to the millisecond. An event
-// that comes so late that the next is due too still counts once, like any timer
-// event.
+// Events are due at start + n * interval, so they never drift. Which clock
+// keeps that schedule is the platform's (schedule.h): on Linux the kernel's,
+// which wakes the event loop within microseconds. An event that comes so late
+// that the next is due too still counts once, like any timer event.
 class IntervalTimer final : public QObject
 {
     Q_OBJECT
@@ -31,18 +32,9 @@ public:
 signals:
     void timer();
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 private:
-    void arm();
-    void disarm();
-    void kernelTimerExpired();
-
     int interval_ = 0;
-    int qtTimerId_ = 0;
-    int kernelTimer_ = -1;
-    QSocketNotifier* kernelTimerNotifier_ = nullptr;
+    std::unique_ptr<Schedule> schedule_;
 };
 
-} // namespace kadrelo::ui
+} // namespace kadrelo::platform

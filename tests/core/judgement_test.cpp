@@ -1,5 +1,5 @@
 // The judgement table: which time texts earn which notice.
-#include "judgement.h"
+#include "core/judgement.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The stopwatch's counting, carrying, reset and capture, and the time text.
-#include "stopwatch.h"
+#include "core/stopwatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How a beep is rung on each windowing system: one sound where a desktop turns
 // the X bell into its own sound or a visual bell, and one where none does.
-#include "bell/bellplan.h"
+#include "platform/bell/bellplan.h"
 
 #include <QTest>
 

@@ -6,9 +6,9 @@
 // Wayland compositor tells the program neither that it minimised a window nor
 // that it hid one; all it sees is that the window is no longer exposed
 // (drawn), which the tests set as the platform plugin does when it learns so.
-#include "judgement.h"
-#include "program.h"
-#include "testsupport.h"
+#include "core/judgement.h"
+#include "tests/support/testsupport.h"
+#include "ui/program.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>

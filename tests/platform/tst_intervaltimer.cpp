@@ -1,6 +1,6 @@
 // The tick timer's contract: Interval 0 means no events, a running timer raises
 // them, and a stop holds even against an event that was already due.
-#include "intervaltimer.h"
+#include "platform/tick/intervaltimer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-using kadrelo::ui::IntervalTimer;
+using kadrelo::platform::IntervalTimer;
 
 class TestIntervalTimer : public QObject
 {

@@ -1,7 +1,7 @@
 // The platform the program asks for: Xwayland on GNOME's and KDE Plasma's
 // Wayland sessions when an X display is there, the toolkit's own choice everywhere else, and always
 // the player's QT_QPA_PLATFORM when one is set.
-#include "platformchoice.h"
+#include "platform/platformchoice.h"
 
 #include <QTest>
 

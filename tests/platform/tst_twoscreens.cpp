@@ -4,9 +4,9 @@
 // main window then; and when a screen goes away or shrinks, every window is
 // brought wholly onto the screens left. Runs on two offscreen screens whose
 // windows have frames.
-#include "about.h"
-#include "program.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
+#include "ui/about.h"
+#include "ui/program.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

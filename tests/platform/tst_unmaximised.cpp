@@ -1,10 +1,10 @@
 // The windows' sizes are fixed: a window maximised anyway, as mutter does from
 // the toolkit's own title bar on Wayland, goes back to its normal state, its
 // place and its size. Notices too.
-#include "about.h"
-#include "judgement.h"
-#include "program.h"
-#include "testsupport.h"
+#include "core/judgement.h"
+#include "tests/support/testsupport.h"
+#include "ui/about.h"
+#include "ui/program.h"
 
 #include <QMessageBox>
 #include <QTest>

@@ -3,12 +3,13 @@
 // window tied to the main window; notices wide enough for their titles. Runs on
 // an offscreen screen of 640 x 480 whose windows have frames, so that a frame
 // and a client area at the same place can be told apart.
-#include "about.h"
-#include "judgement.h"
-#include "program.h"
-#include "screenchanges.h"
-#include "testsupport.h"
-#include "windowplaces.h"
+#include "core/judgement.h"
+#include "platform/places/framegeometry.h"
+#include "platform/places/screenchanges.h"
+#include "platform/places/windowplaces.h"
+#include "tests/support/testsupport.h"
+#include "ui/about.h"
+#include "ui/program.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

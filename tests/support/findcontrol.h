@@ -1,7 +1,7 @@
 // A window's control found by its name, for the window tests and the bench.
 #pragma once
 
-#include "form.h"
+#include "ui/form.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,5 +1,5 @@
 // The window tests' helpers (testsupport.h).
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -53,7 +53,7 @@ bool choose(const ui::Form& form, const char* itemName, Caller where)
 
 int interval(const ui::Form& form, Caller where)
 {
-    const auto* timer = control<ui::IntervalTimer>(form, "Timer1");
+    const auto* timer = control<platform::IntervalTimer>(form, "Timer1");
     if (timer == nullptr) {
         missingControl(form, "timer", "Timer1", where);
         return -1;
@@ -63,7 +63,7 @@ int interval(const ui::Form& form, Caller where)
 
 bool tick(const ui::Form& form, int n, Caller where)
 {
-    auto* timer = control<ui::IntervalTimer>(form, "Timer1");
+    auto* timer = control<platform::IntervalTimer>(form, "Timer1");
     if (timer == nullptr) {
         return missingControl(form, "timer", "Timer1", where);
     }

@@ -2,14 +2,14 @@
 // short ways to reach and drive the controls by their names.
 #pragma once
 
-#include "bootstrap.h"
-#include "controlnames.h"
-#include "controls.h"
-#include "desktop.h"
-#include "findcontrol.h"
-#include "form.h"
-#include "intervaltimer.h"
-#include "program.h"
+#include "platform/tick/intervaltimer.h"
+#include "tests/support/findcontrol.h"
+#include "ui/bootstrap.h"
+#include "ui/controlnames.h"
+#include "ui/controls.h"
+#include "ui/desktop.h"
+#include "ui/form.h"
+#include "ui/program.h"
 
 #include <QAction>
 #include <QApplication>

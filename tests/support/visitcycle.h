@@ -3,8 +3,8 @@
 // window, filed and cleared. The leak test and the memory bench both play it.
 #pragma once
 
-#include "controlnames.h"
-#include "program.h"
+#include "ui/controlnames.h"
+#include "ui/program.h"
 
 namespace kadrelo::playthrough {
 

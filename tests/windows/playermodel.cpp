@@ -1,7 +1,7 @@
 // The model's rules, row by row from the event tables.
 #include "playermodel.h"
 
-#include "stopwatch.h"
+#include "core/stopwatch.h"
 
 namespace kadrelo::model {
 

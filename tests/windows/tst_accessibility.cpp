@@ -1,8 +1,8 @@
 // What assistive technology and the keyboard can reach: named controls, a time
 // label that stays concealed on the main window and readable on the training
 // window, buttons pressed with Space or Return, and the menus reached with Alt.
-#include "about.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
+#include "ui/about.h"
 
 #include <QAccessible>
 #include <QMainWindow>

@@ -4,9 +4,9 @@
 // fonts, the scale, the platform and the colour scheme are whatever the
 // environment gives; two conditions are added in-process: an application font
 // that a platform theme sets after start-up, and a dark colour scheme.
-#include "fonts.h"
-#include "testsupport.h"
-#include "widgetlayer.h"
+#include "tests/support/testsupport.h"
+#include "ui/bootstrap.h"
+#include "ui/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -328,7 +328,7 @@ private Q_SLOTS:
         test::quietOffscreenPlatform();
         // The fonts and colours as the program sets them up, to return to after
         // each test.
-        ui::installWidgetLayer();
+        ui::bootstrapApplication();
         applicationFont = QApplication::font();
         for (const QString& className : themedClasses) {
             classFonts[className] = QApplication::font(className.toLatin1().constData());

@@ -3,7 +3,7 @@
 // them instead of the button colours, and keep doing so when the colour scheme
 // or the window's own colours change while the program runs. The other buttons
 // keep the scheme's button colours.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <array>
 #include <tuple>

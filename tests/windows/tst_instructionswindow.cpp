@@ -1,5 +1,5 @@
 // The instructions window, the About message, and when the program ends.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QFontInfo>
 

@@ -3,7 +3,7 @@
 // Start to Stop to Again (or Reset) and back, so Space alone plays on, also
 // after training; a key held down presses a button once; a notice waits for a
 // fresh key press, so a held key cannot dismiss it unread.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

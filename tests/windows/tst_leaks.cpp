@@ -1,8 +1,8 @@
 // A thousand visits to the training and instructions windows and a thousand
 // games leave nothing behind: every widget a visit creates is gone after it.
 // Under the sanitizer build, LeakSanitizer checks that nothing was lost either.
-#include "testsupport.h"
-#include "visitcycle.h"
+#include "tests/support/testsupport.h"
+#include "tests/support/visitcycle.h"
 
 using namespace kadrelo;
 

@@ -1,6 +1,6 @@
 // The main window: layout, button states, the game, and the menu commands that
 // differ from their buttons.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <QMainWindow>
 #include <QMenu>

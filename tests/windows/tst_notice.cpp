@@ -1,7 +1,7 @@
 // The real message boxes: modal to the whole program, with the title, text,
 // icon and single OK button of each notice.
-#include "program.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
+#include "ui/program.h"
 
 #include <QMessageBox>
 

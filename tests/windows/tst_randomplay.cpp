@@ -6,8 +6,8 @@
 // can find. KADRELO_RANDOM_PLAY_STEPS and KADRELO_RANDOM_PLAY_SEEDS widen the run,
 // from seed KADRELO_RANDOM_PLAY_FIRST_SEED on.
 #include "playermodel.h"
-#include "program.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
+#include "ui/program.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -108,12 +108,12 @@ private:
     void watchTimers()
     {
         const auto watch = [this](const ui::Form& form, Input tick) {
-            auto* timer = test::control<ui::IntervalTimer>(form, "Timer1");
+            auto* timer = test::control<platform::IntervalTimer>(form, "Timer1");
             if (timer == nullptr || timer->property("watched").toBool()) {
                 return;
             }
             timer->setProperty("watched", true);
-            QObject::connect(timer, &ui::IntervalTimer::timer, timer,
+            QObject::connect(timer, &platform::IntervalTimer::timer, timer,
                              [this, tick] { model_.apply(tick); });
         };
         watch(program_->mainWindow(), Input::MainTick);

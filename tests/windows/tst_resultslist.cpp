@@ -3,8 +3,8 @@
 // anywhere across it, the scroll bar once the rows overflow, and every entry an
 // item that a screen reader can name; and the list's own store, which keeps
 // every entry's text wherever one is filed or removed.
-#include "resultslist.h"
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
+#include "ui/resultslist.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>

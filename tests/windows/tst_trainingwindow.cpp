@@ -1,6 +1,6 @@
 // The training window: its button states, the visible stopwatch that keeps its
 // count between visits, and the way back to the main window.
-#include "testsupport.h"
+#include "tests/support/testsupport.h"
 
 #include <memory>
 
@@ -157,7 +157,8 @@ private Q_SLOTS:
         QVERIFY(openTraining(way));
         QVERIFY(click(trainingWindow(), trainingWindow::start));
         QVERIFY(tick(trainingWindow(), 4));
-        QPointer<ui::IntervalTimer> timer = control<ui::IntervalTimer>(trainingWindow(), "Timer1");
+        QPointer<platform::IntervalTimer> timer =
+            control<platform::IntervalTimer>(trainingWindow(), "Timer1");
         if (byCloseRequest) {
             trainingWindow().window()->close();
         } else {
