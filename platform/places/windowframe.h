@@ -1,6 +1,6 @@
 // A native window's outer frame as the player sees it, in the toolkit's
-// coordinates: outerframe_toolkit.cpp takes the toolkit's word for it,
-// outerframe_windows.cpp asks Windows (CMake picks one).
+// coordinates: windowframe_toolkit.cpp takes the toolkit's word for it,
+// windowframe_windows.cpp asks Windows (DWM) for it (CMake picks one).
 #pragma once
 
 #include <QRect>

@@ -1,6 +1,6 @@
 // The frame as the toolkit's platform reports it: on X11 the window manager's
 // own frame.
-#include "platform/outerframe.h"
+#include "platform/places/windowframe.h"
 
 #include <QWindow>
 

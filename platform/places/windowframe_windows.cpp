@@ -4,7 +4,7 @@
 // nothing composes the desktop (Wine): such a frame comes out narrower than
 // its client area. The desktop window manager knows the visible frame; where
 // it does not answer, the window's rectangle is the frame.
-#include "platform/outerframe.h"
+#include "platform/places/windowframe.h"
 
 #include <QGuiApplication>
 #include <QMargins>

@@ -2,9 +2,9 @@
 // on screen.
 #include "platform/places/windowplaces.h"
 
-#include "platform/outerframe.h"
 #include "platform/places/framegeometry.h"
 #include "platform/places/screenchanges.h"
+#include "platform/places/windowframe.h"
 #include "platform/windowsystem.h"
 
 #include <QApplication>
