@@ -22,21 +22,9 @@ void holdBackStartupMessage(QtMsgType type, const QMessageLogContext& /*context*
                             const QString& message)
 {
     if (type == QtFatalMsg) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
-        // X11 or Wayland: say which display could not be opened.
-        const QByteArray display = qgetenv("DISPLAY");
-        const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
-        if (display.isEmpty() && wayland.isEmpty()) {
-            std::fputs(
-                "kadrelo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                stderr);
-        } else {
-            std::fprintf(stderr, "kadrelo: cannot open the display %s\n",
-                         (display.isEmpty() ? wayland : display).constData());
-        }
-#else
-        std::fputs("kadrelo: cannot start the user interface\n", stderr);
-#endif
+        const QByteArray line =
+            kadrelo::platform::noDisplayMessage([](const char* name) { return qgetenv(name); });
+        std::fputs(line.constData(), stderr);
         std::_Exit(EXIT_FAILURE);
     }
     startupMessages.emplace_back(type, message);

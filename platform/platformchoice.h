@@ -31,4 +31,8 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 // is made.
 void choosePlatform();
 
+// One line for the player when the toolkit could not start its platform: on a
+// Linux desktop, which display could not be opened, or that none was named.
+[[nodiscard]] QByteArray noDisplayMessage(const EnvironmentReader& environment);
+
 } // namespace kadrelo::platform

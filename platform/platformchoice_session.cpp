@@ -13,4 +13,15 @@ void choosePlatform()
     }
 }
 
+QByteArray noDisplayMessage(const EnvironmentReader& environment)
+{
+    // X11 or Wayland: say which display could not be opened.
+    const QByteArray display = environment("DISPLAY");
+    const QByteArray wayland = environment("WAYLAND_DISPLAY");
+    if (display.isEmpty() && wayland.isEmpty()) {
+        return "kadrelo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
+    }
+    return "kadrelo: cannot open the display " + (display.isEmpty() ? wayland : display) + '\n';
+}
+
 } // namespace kadrelo::platform

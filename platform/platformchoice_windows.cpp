@@ -7,4 +7,9 @@ namespace kadrelo::platform {
 
 void choosePlatform() {}
 
+QByteArray noDisplayMessage(const EnvironmentReader& /*environment*/)
+{
+    return "kadrelo: cannot start the user interface\n";
+}
+
 } // namespace kadrelo::platform
