@@ -53,9 +53,9 @@ bool choose(const ui::Form& form, const char* itemName, Caller where)
 
 int interval(const ui::Form& form, Caller where)
 {
-    const auto* timer = control<platform::IntervalTimer>(form, "Timer1");
+    const auto* timer = tickTimer(form);
     if (timer == nullptr) {
-        missingControl(form, "timer", "Timer1", where);
+        missingControl(form, "timer", tickTimerName(form), where);
         return -1;
     }
     return timer->interval();
@@ -63,15 +63,37 @@ int interval(const ui::Form& form, Caller where)
 
 bool tick(const ui::Form& form, int n, Caller where)
 {
-    auto* timer = control<platform::IntervalTimer>(form, "Timer1");
+    auto* timer = tickTimer(form);
     if (timer == nullptr) {
-        return missingControl(form, "timer", "Timer1", where);
+        return missingControl(form, "timer", tickTimerName(form), where);
     }
     if (timer->interval() == 0) {
         return false;
     }
     for (int i = 0; i < n; ++i) {
         Q_EMIT timer->timer();
+    }
+    return true;
+}
+
+bool play(const ui::Form& form, const Steps& steps, Caller where)
+{
+    for (const Step& step : steps) {
+        bool played = false;
+        switch (step.kind) {
+        case Step::Kind::Click:
+            played = click(form, step.name, where);
+            break;
+        case Step::Kind::MenuItem:
+            played = choose(form, step.name, where);
+            break;
+        case Step::Kind::Ticks:
+            played = tick(form, step.count, where);
+            break;
+        }
+        if (!played) {
+            return false;
+        }
     }
     return true;
 }
@@ -93,6 +115,11 @@ bool play(const ui::Form& form, const QStringList& steps, Caller where)
         }
     }
     return true;
+}
+
+void readyApplication()
+{
+    ui::bootstrapApplication();
 }
 
 bool controlMatchesLayout(const ui::Form& form, Caller where)
@@ -142,9 +169,9 @@ QString enabledStates(const ui::Form& form, const QStringList& buttonNames, Call
 QStringList listItems(const ui::Form& form, Caller where)
 {
     QStringList items;
-    const auto* list = control<QListView>(form, "List1");
+    const auto* list = control<QListView>(form, names::mainWindow::results);
     if (list == nullptr) {
-        missingControl(form, "list", "List1", where);
+        missingControl(form, "list", names::mainWindow::results, where);
         return items;
     }
     // What the list shows, row by row from the top.
@@ -207,11 +234,6 @@ bool useOffscreenScreens(const QTemporaryDir& dir,
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void readyApplication()
-{
-    ui::bootstrapApplication();
 }
 
 NextMessageBox::NextMessageBox(std::function<void(QMessageBox*)> whileUp)
