@@ -231,6 +231,22 @@ bool useOffscreenScreens(const QTemporaryDir& dir,
     return true;
 }
 
+ui::Form* windowNamed(ui::Program& program, const QString& name, Caller where)
+{
+    if (name == QLatin1String(names::mainWindow::window)) {
+        return &program.mainWindow();
+    }
+    if (name == QLatin1String(names::instructionsWindow::window)) {
+        return &program.instructionsWindow();
+    }
+    if (name == QLatin1String(names::trainingWindow::window)) {
+        return &program.trainingWindow();
+    }
+    QTest::qFail(qPrintable(QStringLiteral("the program has no window named \"%1\"").arg(name)),
+                 where.file_name(), int(where.line()));
+    return nullptr;
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

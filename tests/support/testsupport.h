@@ -201,6 +201,11 @@ void quietOffscreenPlatform();
 [[nodiscard]] bool useOffscreenScreens(const QTemporaryDir& dir,
                                        const std::vector<std::pair<QString, QRect>>& screens);
 
+// The program's window with the name (ui/controlnames.h): the main, the
+// instructions or the training window. Null, with the current test failed,
+// for any other name.
+ui::Form* windowNamed(ui::Program& program, const QString& name, Caller where = Caller::current());
+
 // Windows unloaded during a test are deleted once deferred deletes run.
 void flushDeletes();
 
