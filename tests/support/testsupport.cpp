@@ -98,30 +98,6 @@ bool play(const ui::Form& form, const Steps& steps, Caller where)
     return true;
 }
 
-bool play(const ui::Form& form, const QStringList& steps, Caller where)
-{
-    for (const QString& step : steps) {
-        const QByteArray latin1 = step.toLatin1();
-        bool played = false;
-        if (step.startsWith(u"menu:")) {
-            played = choose(form, latin1.constData() + 5, where);
-        } else if (step.startsWith(u"tick:")) {
-            played = tick(form, step.mid(5).toInt(), where);
-        } else {
-            played = click(form, latin1.constData(), where);
-        }
-        if (!played) {
-            return false;
-        }
-    }
-    return true;
-}
-
-void readyApplication()
-{
-    ui::bootstrapApplication();
-}
-
 bool controlMatchesLayout(const ui::Form& form, Caller where)
 {
     const char* file = where.file_name();

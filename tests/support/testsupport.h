@@ -106,9 +106,6 @@ int interval(const ui::Form& form, Caller where = Caller::current());
 // Plays steps on a window, in order. False, at the first step that could not
 // be played, with the current test failed when a control is missing.
 [[nodiscard]] bool play(const ui::Form& form, const Steps& steps, Caller where = Caller::current());
-[[nodiscard]] bool play(const ui::Form& form, const QStringList& steps,
-                        Caller where = Caller::current());
-void readyApplication();
 
 // The helpers above as a player of a shared round of play (visitcycle.h).
 struct TestPlayer
