@@ -232,7 +232,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<Step>("opening");
         QTest::newRow("button") << click(mainWindow::training);
-        QTest::newRow("menu") << menuItem(mainWindow::trainingItem);
+        QTest::newRow("menu item") << menuItem(mainWindow::trainingItem);
     }
 
     // Transient for the main window, yet a window of its own: the disabled or

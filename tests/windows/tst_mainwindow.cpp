@@ -88,7 +88,7 @@ private Q_SLOTS:
 
     void stopJudgesTheTime_data()
     {
-        QTest::addColumn<Step>("stop");
+        QTest::addColumn<Step>("stopping"); // by the button or the menu item
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("prompt"); // empty: no notice, and no title or icon either
         QTest::addColumn<QString>("title");
@@ -102,7 +102,8 @@ private Q_SLOTS:
         {
             const char* way;
             Step stop;
-        } stops[] = {{"button", click(mainWindow::stop)}, {"menu", menuItem(mainWindow::stopItem)}};
+        } stops[] = {{"button", click(mainWindow::stop)},
+                     {"menu item", menuItem(mainWindow::stopItem)}};
         for (const auto& [way, stop] : stops) {
             const auto row = [way, stop](const char* name) -> QTestData& {
                 return QTest::addRow("%s, %s", way, name) << stop;
@@ -123,7 +124,7 @@ private Q_SLOTS:
     // title and icon, and only then shows the time in the text box.
     void stopJudgesTheTime()
     {
-        QFETCH(Step, stop);
+        QFETCH(Step, stopping);
         QFETCH(int, ticks);
         QFETCH(QString, prompt);
         QFETCH(QString, shown);
@@ -133,7 +134,7 @@ private Q_SLOTS:
         run.desktop->onNotice = [&] {
             shownTimeWhileNoticeUp = textBoxText(form(), mainWindow::shownTime);
         };
-        QVERIFY(play(form(), {stop}));
+        QVERIFY(play(form(), {stopping}));
 
         if (prompt.isEmpty()) {
             QVERIFY(run.desktop->notices.empty());
@@ -204,18 +205,18 @@ private Q_SLOTS:
     // Clear list, by button or menu, empties the text box and the list and nothing else.
     void clearListLeavesButtonsAndStopwatch_data()
     {
-        QTest::addColumn<Step>("clear");
+        QTest::addColumn<Step>("clearing");
         QTest::newRow("button") << click(mainWindow::clearList);
-        QTest::newRow("menu") << menuItem(mainWindow::clearListItem);
+        QTest::newRow("menu item") << menuItem(mainWindow::clearListItem);
     }
 
     void clearListLeavesButtonsAndStopwatch()
     {
-        QFETCH(Step, clear);
+        QFETCH(Step, clearing);
         QVERIFY(play(form(), {click(mainWindow::start), ticks(7), click(mainWindow::stop),
                               click(mainWindow::again), click(mainWindow::start), ticks(3),
                               click(mainWindow::stop)}));
-        QVERIFY(play(form(), {clear}));
+        QVERIFY(play(form(), {clearing}));
         QCOMPARE(listItems(form()), QStringList{});
         QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString());
         QCOMPARE(enabledStates(form(), allButtons), QString("FFTTF"));

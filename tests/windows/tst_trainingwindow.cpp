@@ -39,8 +39,8 @@ private Q_SLOTS:
     void opening_data()
     {
         QTest::addColumn<Step>("way");
-        QTest::addColumn<bool>("form1Visible");
-        QTest::addColumn<bool>("form1Enabled");
+        QTest::addColumn<bool>("mainVisible");
+        QTest::addColumn<bool>("mainEnabled");
         // clang-format off
         QTest::newRow("Training button")    << byButton << true  << false;
         QTest::newRow("Training menu item") << byMenu   << false << true;
@@ -53,8 +53,8 @@ private Q_SLOTS:
     {
         QFETCH(Step, way);
         QVERIFY(openTraining(way));
-        QTEST(mainWindow().window()->isVisible(), "form1Visible");
-        QTEST(mainWindow().window()->isEnabled(), "form1Enabled");
+        QTEST(mainWindow().window()->isVisible(), "mainVisible");
+        QTEST(mainWindow().window()->isEnabled(), "mainEnabled");
         QVERIFY(trainingWindow().window()->isVisible());
         QCOMPARE(enabledStates(trainingWindow(), trainingButtons), QString("TTTT"));
         QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
