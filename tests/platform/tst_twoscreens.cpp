@@ -102,8 +102,12 @@ private Q_SLOTS:
     // Measured from the primary screen, not from the desktop's top left corner.
     void mainWindowOnThePrimaryScreen()
     {
-        QTRY_COMPARE(run.program->mainWindow().window()->frameGeometry().topLeft(),
-                     primaryScreen.topLeft() + QPoint(201, 145));
+        (void)QTest::qWaitFor([&] {
+            return run.program->mainWindow().window()->frameGeometry().topLeft() ==
+                   primaryScreen.topLeft() + QPoint(201, 145);
+        });
+        QCOMPARE(run.program->mainWindow().window()->frameGeometry().topLeft(),
+                 primaryScreen.topLeft() + QPoint(201, 145));
     }
 
     void secondaryWindowsFollowTheMainWindow_data()
@@ -148,12 +152,14 @@ private Q_SLOTS:
         ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         main->move(mainAt);
-        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
+        (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
+        QCOMPARE(main->frameGeometry().topLeft(), mainAt);
         QVERIFY(play(program.mainWindow(), {opening}));
         QWidget* shown = shownWindow(window.toLatin1().constData());
         QVERIFY(shown != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == frameAt; });
+        QCOMPARE(shown->frameGeometry().topLeft(), frameAt);
         const QScreen* screen = QGuiApplication::screenAt(frameAt);
         QVERIFY(screen != nullptr);
         QVERIFY(screen->availableGeometry().contains(shown->frameGeometry()));
@@ -168,7 +174,8 @@ private Q_SLOTS:
         QWidget* main = program.mainWindow().window();
         const QPoint movedTo = leftScreen.topLeft() + QPoint(50, 60);
         main->move(movedTo);
-        QTRY_COMPARE(main->frameGeometry().topLeft(), movedTo);
+        (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == movedTo; });
+        QCOMPARE(main->frameGeometry().topLeft(), movedTo);
         QVERIFY(choose(program.mainWindow(), mainWindow::trainingItem));
         QVERIFY(!main->isVisible());
         QVERIFY(click(program.trainingWindow(), trainingWindow::endTraining));
@@ -189,7 +196,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(instructions));
         const QPoint movedTo = primaryScreen.topLeft() + QPoint(30, 20);
         instructions->move(movedTo);
-        QTRY_COMPARE(instructions->frameGeometry().topLeft(), movedTo);
+        (void)QTest::qWaitFor([&] { return instructions->frameGeometry().topLeft() == movedTo; });
+        QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
         program.mainWindow().window()->move(leftScreen.topLeft() + QPoint(120, 80));
         QVERIFY(choose(program.mainWindow(), mainWindow::instructionsItem));
         // A fixed wait, as what is checked is that it is not moved.
@@ -216,9 +224,11 @@ private Q_SLOTS:
         QFETCH(QRect, mainScreen);
         QWidget* main = run.program->mainWindow().window();
         main->move(mainAt);
-        QTRY_COMPARE(main->frameGeometry().topLeft(), mainAt);
+        (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
+        QCOMPARE(main->frameGeometry().topLeft(), mainAt);
         main->activateWindow();
-        QTRY_COMPARE(QApplication::activeWindow(), main);
+        (void)QTest::qWaitFor([&] { return QApplication::activeWindow() == main; });
+        QCOMPARE(QApplication::activeWindow(), main);
         test::NextMessageBox box([&mainScreen, main](QMessageBox* shown) {
             QVERIFY(QTest::qWaitForWindowExposed(shown));
             QVERIFY2(QTest::qWaitFor([&] { return mainScreen.contains(shown->frameGeometry()); }),
@@ -274,14 +284,16 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(shown));
         }
         shown->move(frameAt);
-        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == frameAt; });
+        QCOMPARE(shown->frameGeometry().topLeft(), frameAt);
 
         QVERIFY(changeScreens(screens));
         changed_ = true;
         if (expected.y() == -1) {
             expected.setY(screens.first().second.bottom() + 1 - shown->frameGeometry().height());
         }
-        QTRY_COMPARE(shown->frameGeometry().topLeft(), expected);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == expected; });
+        QCOMPARE(shown->frameGeometry().topLeft(), expected);
         // Fixed waits, as what is checked is that the window then stays put.
         QTest::qWait(100);
         QCOMPARE(shown->frameGeometry().topLeft(), expected);

@@ -221,7 +221,8 @@ private Q_SLOTS:
         QVERIFY(shown != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         const QSize clientSize = shown->size();
-        QTRY_COMPARE(shown->frameGeometry().topLeft(), frameAt);
+        (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == frameAt; });
+        QCOMPARE(shown->frameGeometry().topLeft(), frameAt);
         QCOMPARE(shown->size(), clientSize);
         QVERIFY(shown->frameGeometry() != shown->geometry());
         QVERIFY(

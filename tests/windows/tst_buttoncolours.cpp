@@ -166,7 +166,10 @@ private Q_SLOTS:
             QApplication::setPalette(darkScheme());
             // A new scheme reaches the windows through the event loop.
             const QColor dark = darkScheme().color(QPalette::Active, QPalette::Window);
-            QTRY_COMPARE(form->window()->palette().color(QPalette::Active, QPalette::Window), dark);
+            (void)QTest::qWaitFor([&] {
+                return form->window()->palette().color(QPalette::Active, QPalette::Window) == dark;
+            });
+            QCOMPARE(form->window()->palette().color(QPalette::Active, QPalette::Window), dark);
         } else if (change == Change::WindowColours) {
             form->window()->setPalette(darkScheme());
         }

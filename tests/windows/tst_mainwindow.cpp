@@ -371,7 +371,9 @@ private Q_SLOTS:
     void realTimerCountsAndStopHoldsTheCount()
     {
         QVERIFY(click(form(), mainWindow::start));
-        QTRY_COMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:3"));
+        (void)QTest::qWaitFor(
+            [&] { return caption(form(), mainWindow::timeLabel) == QString("0:00:00:3"); });
+        QCOMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:3"));
         QVERIFY(click(form(), mainWindow::stop));
         const QString held = caption(form(), mainWindow::timeLabel);
         // A fixed wait is what this checks: over more than two tenths that the

@@ -264,7 +264,10 @@ private Q_SLOTS:
     {
         QVERIFY(openTraining(byButton));
         QVERIFY(click(trainingWindow(), trainingWindow::start));
-        QTRY_COMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:00:2"));
+        (void)QTest::qWaitFor([&] {
+            return caption(trainingWindow(), trainingWindow::timeLabel) == QString("0:00:00:2");
+        });
+        QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:00:2"));
         QVERIFY(click(trainingWindow(), trainingWindow::stop));
     }
 
