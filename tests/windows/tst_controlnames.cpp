@@ -149,8 +149,10 @@ private Q_SLOTS:
         QVERIFY2(named != nullptr, qPrintable(window + " has nothing named " + name));
         QVERIFY2(named->inherits(kind.toLatin1().constData()),
                  qPrintable(name + " is a " + QLatin1String(named->metaObject()->className())));
-        const auto sameName = form->window()->findChildren<QObject*>(name);
-        QCOMPARE(sameName.size() + (form->window()->objectName() == name ? 1 : 0), 1);
+        // The only one of that name in its window.
+        const qsizetype carriers = form->window()->findChildren<QObject*>(name).size() +
+                                   (form->window()->objectName() == name ? 1 : 0);
+        QCOMPARE(carriers, qsizetype(1));
     }
 };
 
