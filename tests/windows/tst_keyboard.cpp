@@ -32,6 +32,11 @@ namespace {
 // The window a row of a table plays on.
 enum class Window : std::uint8_t { Main, Training };
 
+// The main window's game brought to each of its states by its buttons.
+const Steps ready;
+const Steps running{click(mainWindow::start)};
+const Steps stopped{click(mainWindow::start), click(mainWindow::stop)};
+
 QString windowName(Window window)
 {
     return QString::fromLatin1(window == Window::Main ? mainWindow::window
@@ -206,9 +211,6 @@ private Q_SLOTS:
 
         const Window main = Window::Main;
         const Window training = Window::Training;
-        const Steps ready;
-        const Steps running{click(mainWindow::start)};
-        const Steps stopped{click(mainWindow::start), click(mainWindow::stop)};
         const Steps trainingRunning{click(trainingWindow::start)};
         const Steps trainingStopped{click(trainingWindow::start), click(trainingWindow::stop)};
         const QString start = mainWindow::start;
@@ -462,9 +464,6 @@ private Q_SLOTS:
 
         const Step button = click(mainWindow::training);
         const Step item = menuItem(mainWindow::trainingItem);
-        const Steps ready;
-        const Steps running{click(mainWindow::start)};
-        const Steps stopped{click(mainWindow::start), click(mainWindow::stop)};
         // The menu leaves the Training button enabled in every state.
         const Steps runningByMenu{menuItem(mainWindow::startItem)};
         const Steps stoppedByMenu{menuItem(mainWindow::startItem), menuItem(mainWindow::stopItem)};
