@@ -2,7 +2,6 @@
 // nowhere, and a player that presses controls directly, without Qt Test.
 #pragma once
 
-#include "platform/tick/intervaltimer.h"
 #include "tests/support/findcontrol.h"
 #include "ui/desktop.h"
 #include "ui/form.h"
@@ -45,7 +44,7 @@ struct DirectPlayer
 
     static bool tick(const ui::Form& form, int n)
     {
-        auto* timer = test::control<platform::IntervalTimer>(form, "Timer1");
+        auto* timer = test::tickTimer(form);
         if (timer == nullptr) {
             return false;
         }

@@ -2,6 +2,7 @@
 #include "tickaccuracy.h"
 
 #include "driving.h"
+#include "ui/controlnames.h"
 #include "ui/program.h"
 
 #include <QElapsedTimer>
@@ -146,13 +147,12 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
     std::vector<const TickLog*> running;
     const ui::Form& mainWindow = program.mainWindow();
     if (windows.mainStart || windows.menuStart) {
-        clock.watch(test::control<platform::IntervalTimer>(mainWindow, "Timer1"), run.mainWindow);
+        clock.watch(test::tickTimer(mainWindow), run.mainWindow);
         running.push_back(&run.mainWindow);
     }
     if (windows.trainingStart) {
-        DirectPlayer::choose(mainWindow, "practice");
-        clock.watch(test::control<platform::IntervalTimer>(program.trainingWindow(), "Timer1"),
-                    run.trainingWindow);
+        DirectPlayer::choose(mainWindow, names::mainWindow::trainingItem);
+        clock.watch(test::tickTimer(program.trainingWindow()), run.trainingWindow);
         running.push_back(&run.trainingWindow);
     }
 
@@ -166,15 +166,15 @@ Run runOnce(std::size_t ticks, Windows windows, std::optional<Qt::TimerType> pla
 
     if (windows.menuStart) {
         run.mainWindow.startNs = clock.now();
-        DirectPlayer::choose(mainWindow, "start");
+        DirectPlayer::choose(mainWindow, names::mainWindow::startItem);
     }
     if (windows.mainStart) {
         run.mainWindow.startNs = clock.now();
-        DirectPlayer::click(mainWindow, "Command1");
+        DirectPlayer::click(mainWindow, names::mainWindow::start);
     }
     if (windows.trainingStart) {
         run.trainingWindow.startNs = clock.now();
-        DirectPlayer::click(program.trainingWindow(), "Command1");
+        DirectPlayer::click(program.trainingWindow(), names::trainingWindow::start);
     }
     if (plainType) {
         run.plain.startNs = clock.now();

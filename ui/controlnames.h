@@ -6,6 +6,7 @@ namespace kadrelo::names {
 
 namespace mainWindow {
 inline constexpr const char* window = "Form1";
+inline constexpr const char* client = "client"; // the fixed client area under the menu bar
 inline constexpr const char* start = "Command1";
 inline constexpr const char* stop = "Command2";
 inline constexpr const char* again = "Command3";
@@ -49,5 +50,9 @@ inline constexpr const char* timeLabel = "Label1"; // in plain view
 inline constexpr const char* timeCaption = "Label2";
 inline constexpr const char* tickTimer = "Timer1";
 } // namespace trainingWindow
+
+namespace noticeBox {
+inline constexpr const char* window = "notice"; // a judgement, or About
+} // namespace noticeBox
 
 } // namespace kadrelo::names

@@ -64,7 +64,7 @@ QWidget* MainWindow::createWindow()
     window->setWindowTitle(QString::fromUtf8("Kadrelo-ぴったし3秒当てましょう-"));
 
     auto* client = new QWidget(window);
-    client->setObjectName("client");
+    client->setObjectName(name::client);
     client->setFixedSize(clientSize(clientWidth, clientHeight));
     window->setCentralWidget(client);
 

@@ -5,6 +5,7 @@
 #include "platform/inreach.h"
 #include "platform/places/windowplaces.h"
 #include "platform/unmaximised.h"
+#include "ui/controlnames.h"
 #include "ui/controls.h"
 #include "ui/heldkeys.h"
 
@@ -92,7 +93,7 @@ void showNotice(const Notice& notice)
 {
     NoticeBox box(icon(notice.style), text(notice.title), text(notice.prompt), QMessageBox::Ok,
                   QApplication::activeWindow());
-    box.setObjectName("notice");
+    box.setObjectName(names::noticeBox::window);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
     // A fixed frame on Windows too, where a dialog otherwise gets a sizing

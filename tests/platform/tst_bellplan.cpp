@@ -24,38 +24,28 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<kadrelo::platform::XBellControls>>("controls");
         QTest::addColumn<bool>("ringXBell");
         QTest::addColumn<bool>("playThemeBell");
-        const auto x11 = kadrelo::platform::BellWindowSystem::X11;
+        const auto x11 = BellWindowSystem::X11;
+        const auto controls = [](bool audible, int percent, bool windowManagerPlays = false) {
+            return std::optional(XBellControls{audible, percent, windowManagerPlays});
+        };
+        const std::optional<XBellControls> unknown;
+        // clang-format off
         // xfwm4, a bare KWin on X11, KDE through Xwayland: nobody plays the X bell.
-        QTest::newRow("X11, bell left to the server")
-            << x11 << std::optional(kadrelo::platform::XBellControls{true, 50}) << true << true;
-        QTest::newRow("X11, bell left to the server, quietly")
-            << x11 << std::optional(kadrelo::platform::XBellControls{true, 1}) << true << true;
+        QTest::newRow("X11, bell left to the server")                    << x11                       << controls(true, 50)        << true  << true;
+        QTest::newRow("X11, bell left to the server, quietly")           << x11                       << controls(true, 1)         << true  << true;
         // KDE's bell daemon with a sound or visual bell of its own; mutter.
-        QTest::newRow("X11, a desktop plays or shows the bell")
-            << x11 << std::optional(kadrelo::platform::XBellControls{false, 50}) << true << false;
-        QTest::newRow("X11, mutter plays the bell, AudibleBell off")
-            << x11 << std::optional(kadrelo::platform::XBellControls{false, 50, true}) << true
-            << false;
+        QTest::newRow("X11, a desktop plays or shows the bell")          << x11                       << controls(false, 50)       << true  << false;
+        QTest::newRow("X11, mutter plays the bell, AudibleBell off")     << x11                       << controls(false, 50, true) << true  << false;
         // mutter plays the X bell whatever AudibleBell says, and may leave it on.
-        QTest::newRow("X11, mutter plays the bell, AudibleBell left on")
-            << x11 << std::optional(kadrelo::platform::XBellControls{true, 50, true}) << true
-            << false;
+        QTest::newRow("X11, mutter plays the bell, AudibleBell left on") << x11                       << controls(true, 50, true)  << true  << false;
         // xset b off: nothing rings, not even the X bell that mutter would play.
-        QTest::newRow("X11, bell volume 0")
-            << x11 << std::optional(kadrelo::platform::XBellControls{true, 0}) << false << false;
-        QTest::newRow("X11, taken over and silenced")
-            << x11 << std::optional(kadrelo::platform::XBellControls{false, 0}) << false << false;
-        QTest::newRow("X11, mutter, bell volume 0")
-            << x11 << std::optional(kadrelo::platform::XBellControls{true, 0, true}) << false
-            << false;
-        QTest::newRow("X11, controls unknown")
-            << x11 << std::optional<kadrelo::platform::XBellControls>() << true << false;
-        QTest::newRow("Wayland") << kadrelo::platform::BellWindowSystem::Wayland
-                                 << std::optional<kadrelo::platform::XBellControls>() << false
-                                 << true;
-        QTest::newRow("another platform")
-            << kadrelo::platform::BellWindowSystem::Other
-            << std::optional<kadrelo::platform::XBellControls>() << true << false;
+        QTest::newRow("X11, bell volume 0")                              << x11                       << controls(true, 0)         << false << false;
+        QTest::newRow("X11, taken over and silenced")                    << x11                       << controls(false, 0)        << false << false;
+        QTest::newRow("X11, mutter, bell volume 0")                      << x11                       << controls(true, 0, true)   << false << false;
+        QTest::newRow("X11, controls unknown")                           << x11                       << unknown                   << true  << false;
+        QTest::newRow("Wayland")                                         << BellWindowSystem::Wayland << unknown                   << false << true;
+        QTest::newRow("another platform")                                << BellWindowSystem::Other   << unknown                   << true  << false;
+        // clang-format on
     }
 
     void plan()

@@ -7,7 +7,7 @@
 // that it hid one; all it sees is that the window is no longer exposed
 // (drawn), which the tests set as the platform plugin does when it learns so.
 #include "core/judgement.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/program.h"
 
 #include <QGuiApplication>
@@ -19,6 +19,9 @@
 #include <cstdint>
 
 using namespace kadrelo;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
+using kadrelo::test::Step;
 
 namespace {
 
@@ -115,23 +118,11 @@ private:
 Q_DECLARE_METATYPE(Away)
 Q_DECLARE_METATYPE(Reach)
 
-class TestInReach : public QObject
+class TestInReach : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(running.start()); }
-
-    void cleanup()
-    {
-        if (onTheRealDesktop.program != nullptr) {
-            onTheRealDesktop.finish();
-        }
-        running.finish();
-    }
-
     void trainingComesBack_data()
     {
         QTest::addColumn<Away>("away");
@@ -148,7 +139,7 @@ private Q_SLOTS:
         QFETCH(Away, away);
         QFETCH(Reach, reach);
         QVERIFY(openTraining());
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         QWidget* training = program.trainingWindow().window();
         const ShowCount count(training);
@@ -172,11 +163,12 @@ private Q_SLOTS:
             [&] { return QGuiApplication::focusWindow() == training->windowHandle(); });
         QCOMPARE(QGuiApplication::focusWindow(), training->windowHandle());
         QVERIFY(!main->isEnabled());
-        // Once, not again and again.
+        // Once, not again and again: a fixed wait, as what is checked is that
+        // nothing more happens.
         QTest::qWait(600);
         QVERIFY2(count.shows <= 1, qPrintable(QString::number(count.shows)));
         QVERIFY(inView(training));
-        QVERIFY(test::click(program.trainingWindow(), "Command4"));
+        QVERIFY(test::click(program.trainingWindow(), trainingWindow::endTraining));
         QVERIFY(inView(main));
         QVERIFY(main->isEnabled());
     }
@@ -186,7 +178,7 @@ private Q_SLOTS:
     void trainingStaysAwayWithTheMainWindow()
     {
         QVERIFY(openTraining());
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         QWidget* training = program.trainingWindow().window();
         const ShowCount count(training);
@@ -199,6 +191,7 @@ private Q_SLOTS:
         elsewhere.requestActivate();
         (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &elsewhere; });
         QCOMPARE(QGuiApplication::focusWindow(), &elsewhere);
+        // A fixed wait, as what is checked is that nothing comes back.
         QTest::qWait(600);
         QVERIFY(!training->windowHandle()->isExposed());
         QCOMPARE(count.shows, 0);
@@ -224,7 +217,7 @@ private Q_SLOTS:
     {
         QFETCH(Away, away);
         QVERIFY(openTraining());
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         QWidget* training = program.trainingWindow().window();
         const ShowCount shows(training);
@@ -234,6 +227,8 @@ private Q_SLOTS:
         (void)QTest::qWaitFor(
             [&] { return QGuiApplication::focusWindow() == main->windowHandle(); });
         QCOMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+        // Fixed waits, as what is checked is that nothing answers the reach,
+        // then or later.
         QTest::qWait(600);
         QVERIFY(inView(training));
         takeAway(training, away);
@@ -251,12 +246,14 @@ private Q_SLOTS:
     void programMinimisedAWindowAtATime()
     {
         QVERIFY(openTraining());
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         QWidget* training = program.trainingWindow().window();
         const ShowCount shows(training);
         const RestoreCount restores(training);
 
+        // Fixed waits: the player's pace, and then the time in which nothing
+        // may come back.
         takeAway(training, Away::Minimised);
         QTest::qWait(500);
         takeAway(main, Away::Minimised);
@@ -281,13 +278,12 @@ private Q_SLOTS:
     {
         QFETCH(bool, inTraining);
         QFETCH(Away, away);
-        running.finish();
-        QVERIFY(onTheRealDesktop.start());
-        ui::Program& program = *onTheRealDesktop.program;
+        QVERIFY(moveToTheRealDesktop());
+        ui::Program& program = *real.program;
         QWidget* behind = program.mainWindow().window();
         if (inTraining) {
-            QVERIFY(test::click(program.mainWindow(), "Command5"));
-            QVERIFY(test::click(program.trainingWindow(), "Command1"));
+            QVERIFY(test::click(program.mainWindow(), mainWindow::training));
+            QVERIFY(test::click(program.trainingWindow(), trainingWindow::start));
             QVERIFY(test::tick(program.trainingWindow(), 30));
             behind = program.trainingWindow().window();
         }
@@ -302,14 +298,15 @@ private Q_SLOTS:
             (void)QTest::qWaitFor(
                 [&] { return QGuiApplication::focusWindow() == notice->windowHandle(); });
             QCOMPARE(QGuiApplication::focusWindow(), notice->windowHandle());
+            // A fixed wait, as what is checked is that it stays up and once.
             QTest::qWait(600);
             QCOMPARE(QApplication::activeModalWidget(), notice);
             shows = count.shows;
         });
         if (inTraining) {
-            QVERIFY(test::click(program.trainingWindow(), "Command2"));
+            QVERIFY(test::click(program.trainingWindow(), trainingWindow::stop));
         } else {
-            QVERIFY(test::choose(program.mainWindow(), "ver"));
+            QVERIFY(test::choose(program.mainWindow(), mainWindow::aboutItem));
         }
         QVERIFY(box.answered());
         QVERIFY2(shows <= 1, qPrintable(QString::number(shows)));
@@ -317,34 +314,34 @@ private Q_SLOTS:
 
     void endTrainingBringsTheMainWindowBack_data()
     {
-        QTest::addColumn<QString>("opening");
+        QTest::addColumn<Step>("opening");
         QTest::addColumn<bool>("takenAway");
         QTest::addColumn<Away>("away");
-        QTest::newRow("disabled, minimised") << "Command5" << true << Away::Minimised;
-        QTest::newRow("disabled, undrawn") << "Command5" << true << Away::Undrawn;
-        QTest::newRow("hidden by the menu") << "practice" << false << Away::Undrawn;
+        const Step button = test::click(mainWindow::training);
+        const Step item = test::menuItem(mainWindow::trainingItem);
+        // clang-format off
+        QTest::newRow("disabled, minimised") << button << true  << Away::Minimised;
+        QTest::newRow("disabled, undrawn")   << button << true  << Away::Undrawn;
+        QTest::newRow("hidden by the menu")  << item   << false << Away::Undrawn;
+        // clang-format on
     }
 
     // Whatever the desktop did to the main window meanwhile, End training
     // leaves it shown, drawn, enabled and in front.
     void endTrainingBringsTheMainWindowBack()
     {
-        QFETCH(QString, opening);
+        QFETCH(Step, opening);
         QFETCH(bool, takenAway);
         QFETCH(Away, away);
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
-        if (opening == QLatin1String("Command5")) {
-            QVERIFY(test::click(program.mainWindow(), "Command5"));
-        } else {
-            QVERIFY(test::choose(program.mainWindow(), "practice"));
-        }
+        QVERIFY(test::play(program.mainWindow(), {opening}));
         QVERIFY(QTest::qWaitForWindowExposed(program.trainingWindow().window()));
         if (takenAway) {
             takeAway(main, away);
             QVERIFY(!inView(main));
         }
-        QVERIFY(test::click(program.trainingWindow(), "Command4"));
+        QVERIFY(test::click(program.trainingWindow(), trainingWindow::endTraining));
         QVERIFY(QTest::qWaitFor([&] { return inView(main); }));
         QVERIFY(main->isEnabled());
         (void)QTest::qWaitFor(
@@ -356,13 +353,10 @@ private:
     // By the button, which leaves the main window disabled behind it.
     [[nodiscard]] bool openTraining()
     {
-        ui::Program& program = *running.program;
-        return test::click(program.mainWindow(), "Command5") &&
+        ui::Program& program = *run.program;
+        return test::click(program.mainWindow(), mainWindow::training) &&
                QTest::qWaitForWindowExposed(program.trainingWindow().window());
     }
-
-    test::RunningProgram running;
-    test::RunningProgramOn<ui::QtDesktop> onTheRealDesktop;
 };
 
 QTEST_MAIN(TestInReach)

@@ -1,5 +1,8 @@
 // The tick timer's contract: Interval 0 means no events, a running timer raises
 // them, and a stop holds even against an event that was already due.
+// The fixed waits and sleeps here are what is tested: that no event comes in a
+// time in which a running timer would raise several, and what comes of a
+// program busy for a given time.
 #include "platform/tick/intervaltimer.h"
 
 #include <QSignalSpy>

@@ -33,56 +33,28 @@ private Q_SLOTS:
         const QByteArray none;
         const QByteArray xwayland = "xcb;wayland";
         auto row = [](const char* name) -> QTestData& { return QTest::newRow(name); };
-        row("GNOME on Wayland with Xwayland")
-            << none << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
-            << QByteArray("GNOME") << xwayland;
-        row("Ubuntu's GNOME") << none << QByteArray("wayland") << QByteArray("wayland-0")
-                              << QByteArray(":0") << QByteArray("ubuntu:GNOME") << xwayland;
-        row("GNOME Classic") << none << QByteArray("wayland") << QByteArray("wayland-0")
-                             << QByteArray(":1") << QByteArray("GNOME-Classic:GNOME") << xwayland;
-        row("desktop name in lower case")
-            << none << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0")
-            << QByteArray("gnome") << xwayland;
-        row("only the session type says Wayland")
-            << none << QByteArray("wayland") << none << QByteArray(":0") << QByteArray("GNOME")
-            << xwayland;
-        row("only the Wayland display says Wayland")
-            << none << none << QByteArray("wayland-1") << QByteArray(":0") << QByteArray("GNOME")
-            << xwayland;
-        row("empty QT_QPA_PLATFORM counts as unset")
-            << QByteArray("") << QByteArray("wayland") << QByteArray("wayland-0")
-            << QByteArray(":0") << QByteArray("GNOME") << xwayland;
+        // clang-format off
+        row("GNOME on Wayland with Xwayland")        << none                    << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("GNOME")               << xwayland;
+        row("Ubuntu's GNOME")                        << none                    << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("ubuntu:GNOME")        << xwayland;
+        row("GNOME Classic")                         << none                    << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":1") << QByteArray("GNOME-Classic:GNOME") << xwayland;
+        row("desktop name in lower case")            << none                    << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("gnome")               << xwayland;
+        row("only the session type says Wayland")    << none                    << QByteArray("wayland") << none                    << QByteArray(":0") << QByteArray("GNOME")               << xwayland;
+        row("only the Wayland display says Wayland") << none                    << none                  << QByteArray("wayland-1") << QByteArray(":0") << QByteArray("GNOME")               << xwayland;
+        row("empty QT_QPA_PLATFORM counts as unset") << QByteArray("")          << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("GNOME")               << xwayland;
 
-        row("player asks for Wayland on GNOME")
-            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0")
-            << QByteArray(":0") << QByteArray("GNOME") << none;
-        row("player asks for X11 on GNOME")
-            << QByteArray("xcb") << QByteArray("wayland") << QByteArray("wayland-0")
-            << QByteArray(":0") << QByteArray("GNOME") << none;
-        row("player asks for offscreen")
-            << QByteArray("offscreen") << QByteArray("wayland") << QByteArray("wayland-0")
-            << QByteArray(":0") << QByteArray("GNOME") << none;
-        row("GNOME on Wayland without Xwayland")
-            << none << QByteArray("wayland") << QByteArray("wayland-0") << none
-            << QByteArray("GNOME") << none;
-        row("GNOME on X11") << none << QByteArray("x11") << none << QByteArray(":0")
-                            << QByteArray("GNOME") << none;
-        row("Plasma on Wayland with Xwayland")
-            << none << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":1")
-            << QByteArray("KDE") << xwayland;
-        row("Plasma on Wayland without Xwayland")
-            << none << QByteArray("wayland") << QByteArray("wayland-0") << none << QByteArray("KDE")
-            << none;
-        row("player asks for Wayland on Plasma")
-            << QByteArray("wayland") << QByteArray("wayland") << QByteArray("wayland-0")
-            << QByteArray(":1") << QByteArray("KDE") << none;
-        row("Plasma on X11") << none << QByteArray("x11") << none << QByteArray(":0")
-                             << QByteArray("KDE") << none;
-        row("Sway, no desktop name") << none << QByteArray("wayland") << QByteArray("wayland-1")
-                                     << QByteArray(":0") << none << none;
-        row("XFCE on X11") << none << QByteArray("x11") << none << QByteArray(":0")
-                           << QByteArray("XFCE") << none;
-        row("no display at all") << none << none << none << none << none << none;
+        row("player asks for Wayland on GNOME")      << QByteArray("wayland")   << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("GNOME")               << none;
+        row("player asks for X11 on GNOME")          << QByteArray("xcb")       << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("GNOME")               << none;
+        row("player asks for offscreen")             << QByteArray("offscreen") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":0") << QByteArray("GNOME")               << none;
+        row("GNOME on Wayland without Xwayland")     << none                    << QByteArray("wayland") << QByteArray("wayland-0") << none             << QByteArray("GNOME")               << none;
+        row("GNOME on X11")                          << none                    << QByteArray("x11")     << none                    << QByteArray(":0") << QByteArray("GNOME")               << none;
+        row("Plasma on Wayland with Xwayland")       << none                    << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":1") << QByteArray("KDE")                 << xwayland;
+        row("Plasma on Wayland without Xwayland")    << none                    << QByteArray("wayland") << QByteArray("wayland-0") << none             << QByteArray("KDE")                 << none;
+        row("player asks for Wayland on Plasma")     << QByteArray("wayland")   << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray(":1") << QByteArray("KDE")                 << none;
+        row("Plasma on X11")                         << none                    << QByteArray("x11")     << none                    << QByteArray(":0") << QByteArray("KDE")                 << none;
+        row("Sway, no desktop name")                 << none                    << QByteArray("wayland") << QByteArray("wayland-1") << QByteArray(":0") << none                              << none;
+        row("XFCE on X11")                           << none                    << QByteArray("x11")     << none                    << QByteArray(":0") << QByteArray("XFCE")                << none;
+        row("no display at all")                     << none                    << none                  << none                    << none             << none                              << none;
+        // clang-format on
     }
 
     void choice()

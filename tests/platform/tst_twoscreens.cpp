@@ -4,7 +4,7 @@
 // main window then; and when a screen goes away or shrinks, every window is
 // brought wholly onto the screens left. Runs on two offscreen screens whose
 // windows have frames.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/about.h"
 #include "ui/program.h"
 
@@ -17,8 +17,13 @@
 #include <qpa/qplatformnativeinterface.h>
 
 using namespace kadrelo;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
+using kadrelo::test::menuItem;
+using kadrelo::test::play;
+using kadrelo::test::Step;
 
 namespace {
 
@@ -74,22 +79,21 @@ QWidget* shownWindow(const char* name)
 
 } // namespace
 
-class TestTwoScreens : public QObject
+class TestTwoScreens : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        test::quietOffscreenPlatform();
+        ProgramTest::initTestCase();
         QCOMPARE(QGuiApplication::screens().size(), 2);
         QCOMPARE(QGuiApplication::primaryScreen()->geometry(), primaryScreen);
     }
 
-    void init() { QVERIFY(running.start()); }
     void cleanup()
     {
-        running.finish();
+        ProgramTest::cleanup();
         if (std::exchange(changed_, false)) {
             QVERIFY(changeScreens(bothScreens));
         }
@@ -99,18 +103,23 @@ private Q_SLOTS:
     void mainWindowOnThePrimaryScreen()
     {
         (void)QTest::qWaitFor([&] {
-            return running.program->mainWindow().window()->frameGeometry().topLeft() ==
+            return run.program->mainWindow().window()->frameGeometry().topLeft() ==
                    primaryScreen.topLeft() + QPoint(201, 145);
         });
-        QCOMPARE(running.program->mainWindow().window()->frameGeometry().topLeft(),
+        QCOMPARE(run.program->mainWindow().window()->frameGeometry().topLeft(),
                  primaryScreen.topLeft() + QPoint(201, 145));
     }
 
     void secondaryWindowsFollowTheMainWindow_data()
     {
-        QTest::addColumn<QString>("opening");
+        QTest::addColumn<Step>("opening"); // on the main window
         QTest::addColumn<QString>("window");
         QTest::addColumn<QPoint>("mainAt");
+        const Step button = click(mainWindow::training);
+        const Step item = menuItem(mainWindow::trainingItem);
+        const Step instructionsItem = menuItem(mainWindow::instructionsItem);
+        const QString training = trainingWindow::window;
+        const QString instructions = names::instructionsWindow::window;
         QTest::addColumn<QPoint>("frameAt");
         // The instructions window would end 100 pixels below either screen.
         const int instructionsTop = 480 - (201 + 2 * frameMargin);
@@ -118,44 +127,34 @@ private Q_SLOTS:
              {std::pair{"primary", primaryScreen}, std::pair{"left", leftScreen}}) {
             const QPoint origin = screen.topLeft();
             const QPoint mainAt = origin + QPoint(120, 80);
-            QTest::addRow("training by the button, main on the %s screen", screenName)
-                << "Command5"
-                << "Form3" << mainAt << origin + QPoint(226, 358);
-            QTest::addRow("training by the menu, main on the %s screen", screenName)
-                << "practice"
-                << "Form3" << mainAt << origin + QPoint(226, 358);
-            QTest::addRow("instructions, main on the %s screen", screenName)
-                << "use"
-                << "Form2" << mainAt << origin + QPoint(196, instructionsTop);
+            // clang-format off
+            QTest::addRow("training by the button, main on the %s screen", screenName) << button           << training     << mainAt << origin + QPoint(226, 358);
+            QTest::addRow("training by the menu, main on the %s screen", screenName)   << item             << training     << mainAt << origin + QPoint(226, 358);
+            QTest::addRow("instructions, main on the %s screen", screenName)           << instructionsItem << instructions << mainAt << origin + QPoint(196, instructionsTop);
+            // clang-format on
         }
         // Its frame's centre decides: 240 of its 344 pixels lie on the left
         // screen, the rest on the primary.
-        QTest::newRow("training, main across the edge, mostly left")
-            << "Command5"
-            << "Form3" << QPoint(400, 100) << QPoint(226, 358);
-        QTest::newRow("training, main across the edge, mostly on the primary")
-            << "Command5"
-            << "Form3" << QPoint(500, 100) << primaryScreen.topLeft() + QPoint(226, 358);
+        // clang-format off
+        QTest::newRow("training, main across the edge, mostly left")            << button << training << QPoint(400, 100) << QPoint(226, 358);
+        QTest::newRow("training, main across the edge, mostly on the primary") << button << training << QPoint(500, 100) << primaryScreen.topLeft() + QPoint(226, 358);
+        // clang-format on
     }
 
     // The window opens at its place measured from the main window's screen,
     // wholly on it; the main window stays where the player put it.
     void secondaryWindowsFollowTheMainWindow()
     {
-        QFETCH(QString, opening);
+        QFETCH(Step, opening);
         QFETCH(QString, window);
         QFETCH(QPoint, mainAt);
         QFETCH(QPoint, frameAt);
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         main->move(mainAt);
         (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
         QCOMPARE(main->frameGeometry().topLeft(), mainAt);
-        if (opening == QLatin1String("Command5")) {
-            QVERIFY(click(program.mainWindow(), "Command5"));
-        } else {
-            QVERIFY(choose(program.mainWindow(), opening.toLatin1().constData()));
-        }
+        QVERIFY(play(program.mainWindow(), {opening}));
         QWidget* shown = shownWindow(window.toLatin1().constData());
         QVERIFY(shown != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
@@ -171,16 +170,18 @@ private Q_SLOTS:
     // the player left it, not to its place on the primary screen.
     void mainWindowShownAgainStaysWhereMoved()
     {
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* main = program.mainWindow().window();
         const QPoint movedTo = leftScreen.topLeft() + QPoint(50, 60);
         main->move(movedTo);
         (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == movedTo; });
         QCOMPARE(main->frameGeometry().topLeft(), movedTo);
-        QVERIFY(choose(program.mainWindow(), "practice"));
+        QVERIFY(choose(program.mainWindow(), mainWindow::trainingItem));
         QVERIFY(!main->isVisible());
-        QVERIFY(click(program.trainingWindow(), "Command4"));
+        QVERIFY(click(program.trainingWindow(), trainingWindow::endTraining));
         QVERIFY(QTest::qWaitForWindowExposed(main));
+        // A fixed wait, as what is checked is that it is not moved after it
+        // is shown.
         QTest::qWait(100);
         QCOMPARE(main->frameGeometry().topLeft(), movedTo);
     }
@@ -189,8 +190,8 @@ private Q_SLOTS:
     // even once the main window is on the other screen.
     void openInstructionsStayWhereMoved()
     {
-        ui::Program& program = *running.program;
-        QVERIFY(choose(program.mainWindow(), "use"));
+        ui::Program& program = *run.program;
+        QVERIFY(choose(program.mainWindow(), mainWindow::instructionsItem));
         QWidget* instructions = program.instructionsWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(instructions));
         const QPoint movedTo = primaryScreen.topLeft() + QPoint(30, 20);
@@ -198,7 +199,8 @@ private Q_SLOTS:
         (void)QTest::qWaitFor([&] { return instructions->frameGeometry().topLeft() == movedTo; });
         QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
         program.mainWindow().window()->move(leftScreen.topLeft() + QPoint(120, 80));
-        QVERIFY(choose(program.mainWindow(), "use"));
+        QVERIFY(choose(program.mainWindow(), mainWindow::instructionsItem));
+        // A fixed wait, as what is checked is that it is not moved.
         QTest::qWait(100);
         QCOMPARE(instructions->frameGeometry().topLeft(), movedTo);
     }
@@ -220,7 +222,7 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, mainAt);
         QFETCH(QRect, mainScreen);
-        QWidget* main = running.program->mainWindow().window();
+        QWidget* main = run.program->mainWindow().window();
         main->move(mainAt);
         (void)QTest::qWaitFor([&] { return main->frameGeometry().topLeft() == mainAt; });
         QCOMPARE(main->frameGeometry().topLeft(), mainAt);
@@ -251,18 +253,16 @@ private Q_SLOTS:
         // The primary 180 pixels shorter, as after a change of mode.
         const Screens lower{{QStringLiteral("1-primary"), QRect(640, 0, 640, 300)},
                             bothScreens.last()};
-        for (const char* window : {"Form1", "Form3"}) {
-            QTest::addRow("%s wholly on the screen that goes: onto the other, by its left edge",
-                          window)
-                << window << QPoint(100, 80) << primaryOnly << QPoint(640, 80);
-            QTest::addRow("%s across the edge: by the part that was on the screen gone", window)
-                << window << QPoint(500, 100) << primaryOnly << QPoint(640, 100);
-            QTest::addRow("%s wholly on the screen that stays: where it was", window)
-                << window << QPoint(700, 100) << primaryOnly << QPoint(700, 100);
-            QTest::addRow("%s below the bottom of a screen grown shorter: up", window)
-                << window << QPoint(800, 250) << lower << QPoint(800, -1);
-            QTest::addRow("%s above the shorter screen's bottom: where it was", window)
-                << window << QPoint(800, 20) << lower << QPoint(800, 20);
+        for (const auto& [role, name] : {std::pair{"main window", mainWindow::window},
+                                         std::pair{"training", trainingWindow::window}}) {
+            const QString window = name;
+            // clang-format off
+            QTest::addRow("%s wholly on the screen that goes: onto the other, by its left edge", role) << window << QPoint(100, 80)  << primaryOnly << QPoint(640, 80);
+            QTest::addRow("%s across the edge: by the part that was on the screen gone", role)         << window << QPoint(500, 100) << primaryOnly << QPoint(640, 100);
+            QTest::addRow("%s wholly on the screen that stays: where it was", role)                    << window << QPoint(700, 100) << primaryOnly << QPoint(700, 100);
+            QTest::addRow("%s below the bottom of a screen grown shorter: up", role)                   << window << QPoint(800, 250) << lower       << QPoint(800, -1);
+            QTest::addRow("%s above the shorter screen's bottom: where it was", role)                  << window << QPoint(800, 20)  << lower       << QPoint(800, 20);
+            // clang-format on
         }
     }
 
@@ -276,10 +276,10 @@ private Q_SLOTS:
         QFETCH(QPoint, frameAt);
         QFETCH(Screens, screens);
         QFETCH(QPoint, expected);
-        ui::Program& program = *running.program;
+        ui::Program& program = *run.program;
         QWidget* shown = program.mainWindow().window();
-        if (window == QLatin1String("Form3")) {
-            QVERIFY(click(program.mainWindow(), "Command5"));
+        if (window == trainingWindow::window) {
+            QVERIFY(click(program.mainWindow(), mainWindow::training));
             shown = program.trainingWindow().window();
             QVERIFY(QTest::qWaitForWindowExposed(shown));
         }
@@ -294,6 +294,7 @@ private Q_SLOTS:
         }
         (void)QTest::qWaitFor([&] { return shown->frameGeometry().topLeft() == expected; });
         QCOMPARE(shown->frameGeometry().topLeft(), expected);
+        // Fixed waits, as what is checked is that the window then stays put.
         QTest::qWait(100);
         QCOMPARE(shown->frameGeometry().topLeft(), expected);
 
@@ -305,7 +306,6 @@ private Q_SLOTS:
 
 private:
     bool changed_ = false; // the screens left changed by a failed test
-    test::RunningProgram running;
 };
 
 // Two offscreen screens with window frames, set before the application

@@ -2,7 +2,7 @@
 // the toolkit's own title bar on Wayland, goes back to its normal state, its
 // place and its size. Notices too.
 #include "core/judgement.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/about.h"
 #include "ui/program.h"
 
@@ -11,38 +11,34 @@
 #include <QWindow>
 
 using namespace kadrelo;
+namespace mainWindow = kadrelo::names::mainWindow;
+using kadrelo::test::Steps;
 
-class TestUnmaximised : public QObject
+class TestUnmaximised : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(running.start()); }
-
-    void cleanup() { running.finish(); }
-
     void maximisedWindowGoesBack_data()
     {
+        QTest::addColumn<Steps>("opening"); // what opens the window from the main window
         QTest::addColumn<QString>("window");
-        QTest::newRow("main window") << "main";
-        QTest::newRow("training") << "training";
-        QTest::newRow("instructions") << "instructions";
+        // clang-format off
+        QTest::newRow("main window")  << Steps{}                                                << QString(mainWindow::window);
+        QTest::newRow("training")     << Steps{test::click(mainWindow::training)}               << QString(names::trainingWindow::window);
+        QTest::newRow("instructions") << Steps{test::menuItem(mainWindow::instructionsItem)} << QString(names::instructionsWindow::window);
+        // clang-format on
     }
 
     void maximisedWindowGoesBack()
     {
+        QFETCH(Steps, opening);
         QFETCH(QString, window);
-        ui::Program& program = *running.program;
-        QWidget* widget = program.mainWindow().window();
-        if (window == QLatin1String("training")) {
-            QVERIFY(test::click(program.mainWindow(), "Command5"));
-            widget = program.trainingWindow().window();
-        } else if (window == QLatin1String("instructions")) {
-            QVERIFY(test::choose(program.mainWindow(), "use"));
-            widget = program.instructionsWindow().window();
-        }
+        ui::Program& program = *run.program;
+        QVERIFY(test::play(program.mainWindow(), opening));
+        const ui::Form* form = test::windowNamed(program, window);
+        QVERIFY(form != nullptr);
+        QWidget* widget = form->window();
         QVERIFY(QTest::qWaitForWindowExposed(widget));
         const QRect normal = widget->geometry();
 
@@ -76,9 +72,6 @@ private Q_SLOTS:
         desktop.show(about ? ui::aboutNotice() : *judgement("0:00:03:0"));
         QVERIFY(box.answered());
     }
-
-private:
-    test::RunningProgram running;
 };
 
 QTEST_MAIN(TestUnmaximised)

@@ -7,7 +7,7 @@
 #include "platform/places/framegeometry.h"
 #include "platform/places/screenchanges.h"
 #include "platform/places/windowplaces.h"
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/about.h"
 #include "ui/program.h"
 
@@ -23,8 +23,13 @@
 #include <optional>
 
 using namespace kadrelo;
-using kadrelo::test::choose;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::click;
+using kadrelo::test::menuItem;
+using kadrelo::test::play;
+using kadrelo::test::Step;
+using kadrelo::test::Steps;
 
 namespace {
 
@@ -34,19 +39,16 @@ constexpr int frameMargin = 2;
 
 } // namespace
 
-class TestWindowPlaces : public QObject
+class TestWindowPlaces : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        test::quietOffscreenPlatform();
+        ProgramTest::initTestCase();
         QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), screenSize);
     }
-
-    void init() { QVERIFY(running.start()); }
-    void cleanup() { running.finish(); }
 
     void keptOnScreen_data()
     {
@@ -185,34 +187,30 @@ private Q_SLOTS:
 
     void framesAtTheirPlaces_data()
     {
-        QTest::addColumn<QString>("opening");
+        QTest::addColumn<Steps>("opening"); // on the main window
         QTest::addColumn<QString>("window");
         QTest::addColumn<QPoint>("frameAt");
-        QTest::newRow("main window") << "start"
-                                     << "Form1" << QPoint(201, 145);
-        QTest::newRow("training, by the button") << "Command5"
-                                                 << "Form3" << QPoint(226, 358);
-        QTest::newRow("training, by the menu") << "practice"
-                                               << "Form3" << QPoint(226, 358);
+        const QString main = mainWindow::window;
+        const QString training = trainingWindow::window;
+        const QString instructions = names::instructionsWindow::window;
+        // clang-format off
+        QTest::newRow("main window")             << Steps{}                                         << main         << QPoint(201, 145);
+        QTest::newRow("training, by the button") << Steps{click(mainWindow::training)}              << training     << QPoint(226, 358);
+        QTest::newRow("training, by the menu")   << Steps{menuItem(mainWindow::trainingItem)}       << training     << QPoint(226, 358);
         // 196, 375 would put its bottom edge 100 pixels below this screen.
-        QTest::newRow("instructions, moved up")
-            << "use"
-            << "Form2" << QPoint(196, 480 - (201 + 2 * frameMargin));
+        QTest::newRow("instructions, moved up")  << Steps{menuItem(mainWindow::instructionsItem)}   << instructions << QPoint(196, 480 - (201 + 2 * frameMargin));
+        // clang-format on
     }
 
     // The place is where the outer frame starts, not the client area; a frame
     // that would not fit the screen is moved the least, its size unchanged.
     void framesAtTheirPlaces()
     {
-        QFETCH(QString, opening);
+        QFETCH(Steps, opening);
         QFETCH(QString, window);
         QFETCH(QPoint, frameAt);
-        ui::Program& program = *running.program;
-        if (opening == QLatin1String("Command5")) {
-            QVERIFY(click(program.mainWindow(), "Command5"));
-        } else if (opening != QLatin1String("start")) {
-            QVERIFY(choose(program.mainWindow(), opening.toLatin1().constData()));
-        }
+        ui::Program& program = *run.program;
+        QVERIFY(play(program.mainWindow(), opening));
         QWidget* shown = nullptr;
         const auto windows = QApplication::topLevelWidgets();
         for (QWidget* candidate : windows) {
@@ -233,18 +231,18 @@ private Q_SLOTS:
 
     void trainingWindowBelongsToTheMainWindow_data()
     {
-        QTest::addColumn<QString>("opening");
-        QTest::newRow("button") << "Command5";
-        QTest::newRow("menu") << "practice";
+        QTest::addColumn<Step>("opening");
+        QTest::newRow("button") << click(mainWindow::training);
+        QTest::newRow("menu item") << menuItem(mainWindow::trainingItem);
     }
 
     // Transient for the main window, yet a window of its own: the disabled or
     // hidden main window takes neither its input nor its visibility.
     void trainingWindowBelongsToTheMainWindow()
     {
-        QFETCH(QString, opening);
-        ui::Program& program = *running.program;
-        QVERIFY(openTraining(opening));
+        QFETCH(Step, opening);
+        ui::Program& program = *run.program;
+        QVERIFY(play(program.mainWindow(), {opening}));
         QWidget* training = program.trainingWindow().window();
         QVERIFY(training != nullptr);
         QVERIFY(QTest::qWaitForWindowExposed(training));
@@ -255,7 +253,7 @@ private Q_SLOTS:
         // On X11 Qt writes the tie for dialog-type windows only.
         QCOMPARE(training->windowType(), Qt::Dialog);
         QVERIFY(training->isEnabled());
-        QVERIFY(test::button(program.trainingWindow(), "Command1")->isEnabled());
+        QVERIFY(test::button(program.trainingWindow(), trainingWindow::start)->isEnabled());
     }
 
     void trainingWindowIsNotMinimisedAlone_data() { trainingWindowBelongsToTheMainWindow_data(); }
@@ -267,15 +265,17 @@ private Q_SLOTS:
     // nothing else to reach for, and it comes back at once.
     void trainingWindowIsNotMinimisedAlone()
     {
-        QFETCH(QString, opening);
-        ui::Program& program = *running.program;
-        QVERIFY(openTraining(opening));
+        QFETCH(Step, opening);
+        ui::Program& program = *run.program;
+        QVERIFY(play(program.mainWindow(), {opening}));
         QWidget* training = program.trainingWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(training));
         training->setWindowState(Qt::WindowMinimized);
         QVERIFY(training->isMinimized());
         QWidget* main = program.mainWindow().window();
         if (main->isVisible()) {
+            // A fixed wait, as what is checked is that it does not come back
+            // by itself.
             QTest::qWait(500);
             QVERIFY(training->isMinimized());
             main->activateWindow();
@@ -287,12 +287,13 @@ private Q_SLOTS:
     // Minimised together with the main window, it stays with it.
     void trainingWindowStaysMinimisedWithTheMainWindow()
     {
-        ui::Program& program = *running.program;
-        QVERIFY(click(program.mainWindow(), "Command5"));
+        ui::Program& program = *run.program;
+        QVERIFY(test::click(program.mainWindow(), mainWindow::training));
         QWidget* training = program.trainingWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(training));
         program.mainWindow().window()->setWindowState(Qt::WindowMinimized);
         training->setWindowState(Qt::WindowMinimized);
+        // A fixed wait, as what is checked is that it does not come back.
         QTest::qWait(500);
         QVERIFY(training->isMinimized());
     }
@@ -300,13 +301,13 @@ private Q_SLOTS:
     // End training brings the main window back into view, also from minimised.
     void endTrainingRestoresAMinimisedMainWindow()
     {
-        ui::Program& program = *running.program;
-        QVERIFY(click(program.mainWindow(), "Command5"));
+        ui::Program& program = *run.program;
+        QVERIFY(test::click(program.mainWindow(), mainWindow::training));
         QVERIFY(QTest::qWaitForWindowExposed(program.trainingWindow().window()));
         QWidget* main = program.mainWindow().window();
         main->setWindowState(Qt::WindowMinimized);
         QVERIFY(main->isMinimized());
-        QVERIFY(click(program.trainingWindow(), "Command4"));
+        QVERIFY(test::click(program.trainingWindow(), trainingWindow::endTraining));
         QVERIFY(!main->isMinimized());
         QVERIFY(main->isVisible());
         QVERIFY(main->isEnabled());
@@ -350,17 +351,6 @@ private Q_SLOTS:
         QCOMPARE(shown.buttonCount, 1);
         QCOMPARE(shown.modality, Qt::ApplicationModal);
     }
-
-private:
-    // The Training button or the menu item of the same name.
-    [[nodiscard]] bool openTraining(const QString& opening)
-    {
-        const ui::MainWindow& mainWindow = running.program->mainWindow();
-        return opening == QLatin1String("Command5") ? click(mainWindow, "Command5")
-                                                    : choose(mainWindow, "practice");
-    }
-
-    test::RunningProgram running;
 };
 
 // An offscreen screen of 640 x 480 with window frames, set before the

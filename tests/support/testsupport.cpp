@@ -53,9 +53,9 @@ bool choose(const ui::Form& form, const char* itemName, Caller where)
 
 int interval(const ui::Form& form, Caller where)
 {
-    const auto* timer = control<platform::IntervalTimer>(form, "Timer1");
+    const auto* timer = tickTimer(form);
     if (timer == nullptr) {
-        missingControl(form, "timer", "Timer1", where);
+        missingControl(form, "timer", tickTimerName(form), where);
         return -1;
     }
     return timer->interval();
@@ -63,9 +63,9 @@ int interval(const ui::Form& form, Caller where)
 
 bool tick(const ui::Form& form, int n, Caller where)
 {
-    auto* timer = control<platform::IntervalTimer>(form, "Timer1");
+    auto* timer = tickTimer(form);
     if (timer == nullptr) {
-        return missingControl(form, "timer", "Timer1", where);
+        return missingControl(form, "timer", tickTimerName(form), where);
     }
     if (timer->interval() == 0) {
         return false;
@@ -76,17 +76,20 @@ bool tick(const ui::Form& form, int n, Caller where)
     return true;
 }
 
-bool play(const ui::Form& form, const QStringList& steps, Caller where)
+bool play(const ui::Form& form, const Steps& steps, Caller where)
 {
-    for (const QString& step : steps) {
-        const QByteArray latin1 = step.toLatin1();
+    for (const Step& step : steps) {
         bool played = false;
-        if (step.startsWith(u"menu:")) {
-            played = choose(form, latin1.constData() + 5, where);
-        } else if (step.startsWith(u"tick:")) {
-            played = tick(form, step.mid(5).toInt(), where);
-        } else {
-            played = click(form, latin1.constData(), where);
+        switch (step.kind) {
+        case Step::Kind::Click:
+            played = click(form, step.name, where);
+            break;
+        case Step::Kind::MenuItem:
+            played = choose(form, step.name, where);
+            break;
+        case Step::Kind::Ticks:
+            played = tick(form, step.count, where);
+            break;
         }
         if (!played) {
             return false;
@@ -142,9 +145,9 @@ QString enabledStates(const ui::Form& form, const QStringList& buttonNames, Call
 QStringList listItems(const ui::Form& form, Caller where)
 {
     QStringList items;
-    const auto* list = control<QListView>(form, "List1");
+    const auto* list = control<QListView>(form, names::mainWindow::results);
     if (list == nullptr) {
-        missingControl(form, "list", "List1", where);
+        missingControl(form, "list", names::mainWindow::results, where);
         return items;
     }
     // What the list shows, row by row from the top.
@@ -204,14 +207,25 @@ bool useOffscreenScreens(const QTemporaryDir& dir,
     return true;
 }
 
+ui::Form* windowNamed(ui::Program& program, const QString& name, Caller where)
+{
+    if (name == QLatin1String(names::mainWindow::window)) {
+        return &program.mainWindow();
+    }
+    if (name == QLatin1String(names::instructionsWindow::window)) {
+        return &program.instructionsWindow();
+    }
+    if (name == QLatin1String(names::trainingWindow::window)) {
+        return &program.trainingWindow();
+    }
+    QTest::qFail(qPrintable(QStringLiteral("the program has no window named \"%1\"").arg(name)),
+                 where.file_name(), int(where.line()));
+    return nullptr;
+}
+
 void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-void readyApplication()
-{
-    ui::bootstrapApplication();
 }
 
 NextMessageBox::NextMessageBox(std::function<void(QMessageBox*)> whileUp)

@@ -4,6 +4,7 @@
 
 #include "platform/tick/intervaltimer.h"
 #include "tests/support/findcontrol.h"
+#include "tests/support/steps.h"
 #include "ui/bootstrap.h"
 #include "ui/controlnames.h"
 #include "ui/controls.h"
@@ -102,12 +103,9 @@ int interval(const ui::Form& form, Caller where = Caller::current());
 // False when the timer is stopped, or missing (then with the current test failed).
 [[nodiscard]] bool tick(const ui::Form& form, int n = 1, Caller where = Caller::current());
 
-// Plays steps on a window: a button name clicks it, "menu:name" chooses a menu
-// item, "tick:n" delivers n events of the running timer. False, at the first
-// step that could not be played, with the current test failed when a control
-// is missing.
-[[nodiscard]] bool play(const ui::Form& form, const QStringList& steps,
-                        Caller where = Caller::current());
+// Plays steps on a window, in order. False, at the first step that could not
+// be played, with the current test failed when a control is missing.
+[[nodiscard]] bool play(const ui::Form& form, const Steps& steps, Caller where = Caller::current());
 
 // The helpers above as a player of a shared round of play (visitcycle.h).
 struct TestPlayer
@@ -200,11 +198,13 @@ void quietOffscreenPlatform();
 [[nodiscard]] bool useOffscreenScreens(const QTemporaryDir& dir,
                                        const std::vector<std::pair<QString, QRect>>& screens);
 
+// The program's window with the name (ui/controlnames.h): the main, the
+// instructions or the training window. Null, with the current test failed,
+// for any other name.
+ui::Form* windowNamed(ui::Program& program, const QString& name, Caller where = Caller::current());
+
 // Windows unloaded during a test are deleted once deferred deletes run.
 void flushDeletes();
-
-// What main() readies before it starts the program (bootstrap.h).
-void readyApplication();
 
 // A fresh program for each test function, started on a desktop of its own (one
 // that records, or the real one), and gone with every window it opened when
@@ -214,7 +214,7 @@ template <class TestDesktop> struct RunningProgramOn
     // False, with the current test failed, when the main window never came up.
     [[nodiscard]] bool start()
     {
-        readyApplication();
+        ui::bootstrapApplication();
         desktop = std::make_unique<TestDesktop>();
         program = std::make_unique<ui::Program>(*desktop);
         program->start();

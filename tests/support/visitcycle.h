@@ -25,7 +25,8 @@ template <class Player> bool visitAndGame(ui::Program& program, Player& player, 
            player.click(training,
                         trainingWindow::reset) && // the training count outlives the window
            player.click(training, trainingWindow::endTraining) &&
-           player.choose(main, "use") && player.click(instructions, instructionsWindow::close) &&
+           player.choose(main, mainWindow::instructionsItem) &&
+           player.click(instructions, instructionsWindow::close) &&
            player.click(main, mainWindow::start) && player.tick(main, mainTicks) &&
            player.click(main, mainWindow::stop) && player.click(main, mainWindow::again) &&
            player.click(main, mainWindow::clearList); // the list is the one thing meant to grow

@@ -54,14 +54,34 @@ QString lastTime(const Count& count)
 
 QString inputName(Input input)
 {
+    // clang-format off
     static const std::array<const char*, inputCount> names{
-        "Form1 Start",         "Form1 Stop",    "Form1 Again",         "Form1 Clear list",
-        "Form1 Training",      "menu Start",    "menu Stop",           "menu Again",
-        "menu Clear list",     "menu Training", "menu Exit",           "menu Instructions",
-        "menu About",          "Form1 tick",    "Form1 close request", "Form2 Close",
-        "Form2 close request", "Form3 Start",   "Form3 Stop",          "Form3 Reset",
-        "Form3 End training",  "Form3 tick",    "Form3 close request", "dismiss notice",
+        "main window Start",
+        "main window Stop",
+        "main window Again",
+        "main window Clear list",
+        "main window Training",
+        "menu Start",
+        "menu Stop",
+        "menu Again",
+        "menu Clear list",
+        "menu Training",
+        "menu Exit",
+        "menu Instructions",
+        "menu About",
+        "main window tick",
+        "main window close request",
+        "instructions Close",
+        "instructions close request",
+        "training Start",
+        "training Stop",
+        "training Reset",
+        "training End training",
+        "training tick",
+        "training close request",
+        "dismiss notice",
     };
+    // clang-format on
     return QString::fromLatin1(names[static_cast<std::size_t>(input)]);
 }
 
@@ -86,9 +106,9 @@ QStringList differences(const Observed& e, const Observed& a)
         }
     };
     check("ended", e.ended, a.ended);
-    text("Form1", window(e.mainWindow), window(a.mainWindow));
-    text("Form2", window(e.instructionsWindow), window(a.instructionsWindow));
-    text("Form3", window(e.trainingWindow), window(a.trainingWindow));
+    text("main window", window(e.mainWindow), window(a.mainWindow));
+    text("instructions window", window(e.instructionsWindow), window(a.instructionsWindow));
+    text("training window", window(e.trainingWindow), window(a.trainingWindow));
     const auto states = [](std::initializer_list<bool> enabled) {
         QString s;
         for (bool on : enabled) {
@@ -103,20 +123,21 @@ QStringList differences(const Observed& e, const Observed& a)
         return states({b.start, b.stop, b.reset, b.endTraining});
     };
     if (e.mainWindow.loaded && a.mainWindow.loaded) {
-        text("Form1 buttons", mainButtons(e.mainButtons), mainButtons(a.mainButtons));
-        text("Text1", e.shownTime, a.shownTime);
-        text("List1", e.results.join(u'|'), a.results.join(u'|'));
-        text("Form1 Label1", e.mainLabel, a.mainLabel);
-        text("Form1 interval", QString::number(e.mainInterval), QString::number(a.mainInterval));
+        text("main window buttons", mainButtons(e.mainButtons), mainButtons(a.mainButtons));
+        text("shown time", e.shownTime, a.shownTime);
+        text("results", e.results.join(u'|'), a.results.join(u'|'));
+        text("main window time", e.mainLabel, a.mainLabel);
+        text("main window interval", QString::number(e.mainInterval),
+             QString::number(a.mainInterval));
     }
     if (e.instructionsWindow.loaded && a.instructionsWindow.loaded) {
-        text("Form2 Label1", e.instructionsLabel, a.instructionsLabel);
+        text("instructions text", e.instructionsLabel, a.instructionsLabel);
     }
     if (e.trainingWindow.loaded && a.trainingWindow.loaded) {
-        text("Form3 buttons", trainingButtons(e.trainingButtons),
+        text("training buttons", trainingButtons(e.trainingButtons),
              trainingButtons(a.trainingButtons));
-        text("Form3 Label1", e.trainingLabel, a.trainingLabel);
-        text("Form3 interval", QString::number(e.trainingInterval),
+        text("training time", e.trainingLabel, a.trainingLabel);
+        text("training interval", QString::number(e.trainingInterval),
              QString::number(a.trainingInterval));
     }
     check("notices", e.notices, a.notices);

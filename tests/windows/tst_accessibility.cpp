@@ -1,7 +1,7 @@
 // What assistive technology and the keyboard can reach: named controls, a time
 // label that stays concealed on the main window and readable on the training
 // window, buttons pressed with Space or Return, and the menus reached with Alt.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/about.h"
 
 #include <QAccessible>
@@ -13,6 +13,7 @@
 
 using namespace kadrelo;
 namespace mainWindow = kadrelo::names::mainWindow;
+namespace instructionsWindow = kadrelo::names::instructionsWindow;
 namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
@@ -47,16 +48,11 @@ QAccessibleInterface* accessible(QObject* object)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
-
     // While the hidden stopwatch runs, nothing in the main window's accessible
     // tree gives the time away, and its label reports itself invisible.
     void mainWindowNeverExposesTheRunningTime()
@@ -95,50 +91,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("name");
-        QTest::newRow("Start") << "Form1"
-                               << "Command1"
-                               << "スタート";
-        QTest::newRow("Stop") << "Form1"
-                              << "Command2"
-                              << "ストップ";
-        QTest::newRow("Again") << "Form1"
-                               << "Command3"
-                               << "もう一度";
-        QTest::newRow("Clear list") << "Form1"
-                                    << "Command4"
-                                    << "リストクリア";
-        QTest::newRow("Training") << "Form1"
-                                  << "Command5"
-                                  << "トレーニング";
-        QTest::newRow("Text1, by its caption") << "Form1"
-                                               << "Text1"
-                                               << "ただいまのタイム";
-        QTest::newRow("List1, by its caption") << "Form1"
-                                               << "List1"
-                                               << "今回の今までのタイム";
-        QTest::newRow("End training") << "Form3"
-                                      << "Command4"
-                                      << "トレーニング終了";
-        QTest::newRow("Reset") << "Form3"
-                               << "Command3"
-                               << "リセット";
-        QTest::newRow("Close") << "Form2"
-                               << "Command1"
-                               << "閉じる";
+        const QString main = mainWindow::window;
+        const QString instructions = instructionsWindow::window;
+        const QString training = trainingWindow::window;
+        // clang-format off
+        QTest::newRow("Start")                          << main         << mainWindow::start           << "スタート";
+        QTest::newRow("Stop")                           << main         << mainWindow::stop            << "ストップ";
+        QTest::newRow("Again")                          << main         << mainWindow::again           << "もう一度";
+        QTest::newRow("Clear list")                     << main         << mainWindow::clearList       << "リストクリア";
+        QTest::newRow("Training")                       << main         << mainWindow::training        << "トレーニング";
+        QTest::newRow("the time shown, by its caption") << main         << mainWindow::shownTime       << "ただいまのタイム";
+        QTest::newRow("the list, by its caption")       << main         << mainWindow::results         << "今回の今までのタイム";
+        QTest::newRow("End training")                   << training     << trainingWindow::endTraining << "トレーニング終了";
+        QTest::newRow("Reset")                          << training     << trainingWindow::reset       << "リセット";
+        QTest::newRow("Close")                          << instructions << instructionsWindow::close   << "閉じる";
+        // clang-format on
     }
 
     void controlsHaveNames()
     {
         QFETCH(QString, window);
         QFETCH(QString, control);
-        QVERIFY(choose(run.program->mainWindow(), "use"));
-        if (window == "Form3") {
+        QVERIFY(choose(run.program->mainWindow(), mainWindow::instructionsItem));
+        if (window == trainingWindow::window) {
             QVERIFY(click(run.program->mainWindow(), mainWindow::training));
         }
-        const ui::Form* form =
-            window == "Form1"   ? static_cast<ui::Form*>(&run.program->mainWindow())
-            : window == "Form2" ? static_cast<ui::Form*>(&run.program->instructionsWindow())
-                                : static_cast<ui::Form*>(&run.program->trainingWindow());
+        const ui::Form* form = test::windowNamed(*run.program, window);
+        QVERIFY(form != nullptr);
         QObject* widget = test::control<QObject>(*form, control.toLatin1().constData());
         QVERIFY(widget);
         QTEST(accessible(widget)->text(QAccessible::Name), "name");
@@ -176,7 +155,7 @@ private Q_SLOTS:
         QTest::keyClick(mainWindow.window(), Qt::Key_Alt);
         QVERIFY(bar->activeAction() != nullptr);
         QTest::keyClick(bar, Qt::Key_Down);
-        auto* menu = control<QMenu>(mainWindow, "menu");
+        auto* menu = control<QMenu>(mainWindow, mainWindow::menu);
         QVERIFY(QTest::qWaitFor([&] { return menu->isVisible(); }));
         QTest::keyClick(menu, Qt::Key_Return);
         QCOMPARE(interval(mainWindow), 98);
@@ -187,10 +166,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
-        QTest::newRow("main window")
-            << "Form1" << int(QAccessible::Window) << "Kadrelo-ぴったし3秒当てましょう-";
-        QTest::newRow("instructions") << "Form2" << int(QAccessible::Dialog) << "操作方法";
-        QTest::newRow("training") << "Form3" << int(QAccessible::Window) << "トレーニング";
+        // clang-format off
+        QTest::newRow("main window")  << QString(mainWindow::window)         << int(QAccessible::Window) << "Kadrelo-ぴったし3秒当てましょう-";
+        QTest::newRow("instructions") << QString(instructionsWindow::window) << int(QAccessible::Dialog) << "操作方法";
+        QTest::newRow("training")     << QString(trainingWindow::window)     << int(QAccessible::Window) << "トレーニング";
+        // clang-format on
     }
 
     // Each window is a window to assistive technology, named by its caption,
@@ -199,13 +179,11 @@ private Q_SLOTS:
     {
         QFETCH(QString, window);
         ui::Program& program = *run.program;
-        QVERIFY(choose(program.mainWindow(), "use"));
-        QVERIFY(click(program.mainWindow(), "Command5"));
-        const ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program.mainWindow())
-                               : window == "Form2"
-                                   ? static_cast<ui::Form&>(program.instructionsWindow())
-                                   : static_cast<ui::Form&>(program.trainingWindow());
-        QAccessibleInterface* iface = accessible(form.window());
+        QVERIFY(choose(program.mainWindow(), mainWindow::instructionsItem));
+        QVERIFY(click(program.mainWindow(), mainWindow::training));
+        const ui::Form* form = test::windowNamed(program, window);
+        QVERIFY(form != nullptr);
+        QAccessibleInterface* iface = accessible(form->window());
         QTEST(int(iface->role()), "role");
         QTEST(iface->text(QAccessible::Name), "name");
         QCOMPARE(iface->parent()->role(), QAccessible::Application);
@@ -217,7 +195,7 @@ private Q_SLOTS:
     // text is there once, or it would be read out twice.
     void instructionsWindowCarriesItsText()
     {
-        QVERIFY(choose(run.program->mainWindow(), "use"));
+        QVERIFY(choose(run.program->mainWindow(), mainWindow::instructionsItem));
         const ui::InstructionsWindow& instructionsWindow = run.program->instructionsWindow();
         QAccessibleInterface* window = accessible(instructionsWindow.window());
         QCOMPARE(window->role(), QAccessible::Dialog);
@@ -234,7 +212,7 @@ private Q_SLOTS:
                      QString::number(QAccessible::Button) + QString::fromUtf8(" 閉じる"),
                  }));
         QAccessibleInterface* instructions =
-            accessible(control<QObject>(instructionsWindow, "Label1"));
+            accessible(control<QObject>(instructionsWindow, instructionsWindow::instructions));
         QVERIFY(instructions->relations().isEmpty());
         QVERIFY(!instructions->state().invisible);
         QVERIFY(
@@ -242,7 +220,7 @@ private Q_SLOTS:
         const QStringList texts = readableTexts(window);
         QCOMPARE(texts.filter(QString::fromUtf8("スタートを押し3秒たったら")).size(), 1);
         QCOMPARE(instructionsWindow.window()->focusWidget(),
-                 control<QWidget>(instructionsWindow, "Command1"));
+                 control<QWidget>(instructionsWindow, instructionsWindow::close));
     }
 
     // The do-not-maximise label lies outside the client area like the time label, and is as
@@ -250,17 +228,16 @@ private Q_SLOTS:
     void doNotMaximiseLabelIsConcealed()
     {
         const ui::MainWindow& mainWindow = run.program->mainWindow();
-        QAccessibleInterface* doNotMaximise = accessible(control<QObject>(mainWindow, "Label4"));
+        QAccessibleInterface* doNotMaximise =
+            accessible(control<QObject>(mainWindow, mainWindow::doNotMaximise));
         QVERIFY(doNotMaximise->state().invisible);
         QVERIFY(!doNotMaximise->state().focusable);
         QCOMPARE(doNotMaximise->text(QAccessible::Name), QString());
         QVERIFY(!readableTexts(accessible(mainWindow.window()))
                      .contains(QString::fromUtf8("最大化しないでください")));
-        QCOMPARE(test::caption(mainWindow, "Label4"), QString::fromUtf8("最大化しないでください"));
+        QCOMPARE(test::caption(mainWindow, mainWindow::doNotMaximise),
+                 QString::fromUtf8("最大化しないでください"));
     }
-
-private:
-    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestAccessibility)

@@ -33,6 +33,9 @@
 #include <memory>
 
 using namespace kadrelo;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace instructionsWindow = kadrelo::names::instructionsWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
@@ -199,7 +202,7 @@ QString captionCut(QWidget* control)
     if (auto* list = qobject_cast<QListView*>(control)) {
         // The newest time, at the top, wholly in view.
         if (list->model()->rowCount() == 0) {
-            return QStringLiteral("List1 is empty");
+            return QStringLiteral("%1 is empty").arg(list->objectName());
         }
         const QModelIndex newest = list->model()->index(0, 0);
         const QString text = newest.data().toString();
@@ -278,6 +281,9 @@ QString lowContrast(const QWidget* control)
     return low.join(QStringLiteral("; "));
 }
 
+// The name the control tables give the main window's menu bar, which has none.
+const char* const menuBar = "menu bar";
+
 // What the offscreen platform says when a window is brought to the front.
 const QByteArray offscreenCannotRaise = QByteArrayLiteral("This plugin does not support raise()");
 
@@ -295,15 +301,21 @@ void addControlRows(const QList<Condition>& conditions)
         {Condition::ThemeFont, "theme font"},
         {Condition::DarkScheme, "dark scheme"},
         {Condition::DarkSchemeLater, "dark scheme later"}};
+    // A notice is named by what it tells, its one control by the notice box.
+    const char* const notice = names::noticeBox::window;
+    // clang-format off
     const std::vector<std::pair<const char*, QStringList>> controls = {
-        {"Form1",
-         {"Command1", "Command2", "Command3", "Command5", "Command4", "Label3", "Text1", "Label2",
-          "List1", "menu bar", "menu", "help"}},
-        {"Form3", {"Command1", "Command2", "Command3", "Command4", "Label2", "Label1"}},
-        {"Form2", {"Label1", "Command1"}},
-        {"congratulation", {"notice"}},
-        {"near miss", {"notice"}},
-        {"About", {"notice"}}};
+        {mainWindow::window,         {mainWindow::start, mainWindow::stop, mainWindow::again, mainWindow::training, mainWindow::clearList,
+                                      mainWindow::currentTimeCaption, mainWindow::shownTime, mainWindow::timesSoFarCaption, mainWindow::results,
+                                      menuBar, mainWindow::menu, mainWindow::helpMenu}},
+        {trainingWindow::window,     {trainingWindow::start, trainingWindow::stop, trainingWindow::reset, trainingWindow::endTraining,
+                                      trainingWindow::timeCaption, trainingWindow::timeLabel}},
+        {instructionsWindow::window, {instructionsWindow::instructions, instructionsWindow::close}},
+        {"congratulation",           {notice}},
+        {"near miss",                {notice}},
+        {"About",                    {notice}},
+    };
+    // clang-format on
     for (const Condition condition : conditions) {
         for (const auto& [window, names] : controls) {
             for (const QString& name : names) {
@@ -449,11 +461,11 @@ private Q_SLOTS:
     void instructionsLinesShow_data()
     {
         QTest::addColumn<Condition>("condition");
-        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("lineNumber");
         for (const auto& [condition, name] : {std::pair{Condition::AsGiven, "as given"},
                                               std::pair{Condition::ThemeFont, "theme font"}}) {
-            for (int line = 1; line <= 5; ++line) {
-                QTest::addRow("%s: line %d", name, line) << condition << line;
+            for (int lineNumber = 1; lineNumber <= 5; ++lineNumber) {
+                QTest::addRow("%s: line %d", name, lineNumber) << condition << lineNumber;
             }
         }
     }
@@ -463,26 +475,26 @@ private Q_SLOTS:
     void instructionsLinesShow()
     {
         QFETCH(Condition, condition);
-        QFETCH(int, line);
+        QFETCH(int, lineNumber);
         QVERIFY(openEveryWindow());
         if (condition == Condition::ThemeFont) {
             applyThemeFont();
         }
-        auto* label = control<QLabel>(instructionsWindow(), "Label1");
+        auto* label = control<QLabel>(instructionsWindow(), instructionsWindow::instructions);
         QVERIFY(label != nullptr);
         const QStringList lines = label->text().split(u'\n');
         QCOMPARE(lines.size(), 5);
         QVERIFY(QRect(QPoint(), instructionsWindow().window()->size()).contains(label->geometry()));
         // The text up to this line takes up as much of the label as this line
         // reaches down.
-        const QString upToLine = lines.mid(0, line).join(u'\n');
+        const QString upToLine = lines.mid(0, lineNumber).join(u'\n');
         const QRectF area(label->contentsRect());
         const int flags = static_cast<int>(label->alignment()) | Qt::TextWordWrap;
         const QRectF reached = QFontMetricsF(label->font()).boundingRect(area, flags, upToLine);
         QVERIFY2(area.contains(reached),
                  qPrintable(QStringLiteral("line %1 \"%2\" in %3 %4 pt ends at %5, the label at %6")
-                                .arg(line)
-                                .arg(lines[line - 1], QFontInfo(label->font()).family())
+                                .arg(lineNumber)
+                                .arg(lines[lineNumber - 1], QFontInfo(label->font()).family())
                                 .arg(label->font().pointSizeF())
                                 .arg(reached.bottom())
                                 .arg(area.bottom())));
@@ -512,8 +524,8 @@ private Q_SLOTS:
             const QString low = lowContrast(control);
             QVERIFY2(low.isEmpty(), qPrintable(control->objectName() + QStringLiteral(": ") + low));
         });
-        if (window == QLatin1String("Form2") && name == QLatin1String("Label1")) {
-            QCOMPARE(control<QLabel>(instructionsWindow(), "Label1")
+        if (window == instructionsWindow::window && name == instructionsWindow::instructions) {
+            QCOMPARE(control<QLabel>(instructionsWindow(), instructionsWindow::instructions)
                          ->palette()
                          .color(QPalette::WindowText),
                      QColor(0, 0, 255));
@@ -524,11 +536,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("games");
-        QTest::newRow("List1 empty") << "List1" << 0;
-        QTest::newRow("List1 with a scroll bar") << "List1" << 6;
-        for (const char* name : {"Text1", "Command1", "Command4"}) {
-            QTest::newRow(name) << name << 0;
-        }
+        const QString results = mainWindow::results;
+        // clang-format off
+        QTest::newRow("the list empty")              << results                       << 0;
+        QTest::newRow("the list with a scroll bar") << results                       << 6;
+        QTest::newRow("the time shown")              << QString(mainWindow::shownTime) << 0;
+        QTest::newRow("Start")                       << QString(mainWindow::start)     << 0;
+        QTest::newRow("Clear list")                  << QString(mainWindow::clearList) << 0;
+        // clang-format on
     }
 
     // Every framed control of the main window, as the window draws itself at
@@ -541,10 +556,10 @@ private Q_SLOTS:
         QFETCH(int, games);
         QVERIFY(openEveryWindow());
         for (int game = 0; game < games; ++game) {
-            QVERIFY(click(mainWindow(), "Command1"));
+            QVERIFY(click(mainWindow(), mainWindow::start));
             QVERIFY(tick(mainWindow(), 12));
-            QVERIFY(click(mainWindow(), "Command2"));
-            QVERIFY(click(mainWindow(), "Command3"));
+            QVERIFY(click(mainWindow(), mainWindow::stop));
+            QVERIFY(click(mainWindow(), mainWindow::again));
         }
         QWidget* window = mainWindow().window();
         auto* framed = control<QWidget>(mainWindow(), name.toLatin1().constData());
@@ -614,7 +629,7 @@ private:
     {
         [this] {
             QVERIFY(run.start());
-            QVERIFY(choose(mainWindow(), "use"));
+            QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
             run.program->trainingWindow().show();
             QVERIFY(QTest::qWaitForWindowExposed(instructionsWindow().window()));
             QVERIFY(QTest::qWaitForWindowExposed(trainingWindow().window()));
@@ -635,29 +650,31 @@ private:
     void forEachControl(const QString& window, const QString& name,
                         const std::function<void(QWidget*)>& check)
     {
-        if (name == QLatin1String("notice")) {
+        if (name == names::noticeBox::window) {
             checkNotice(window, check);
             return;
         }
-        const std::map<QString, const ui::Form*> forms = {{"Form1", &mainWindow()},
-                                                          {"Form2", &instructionsWindow()},
-                                                          {"Form3", &trainingWindow()}};
+        const std::map<QString, const ui::Form*> forms = {
+            {mainWindow::window, &mainWindow()},
+            {instructionsWindow::window, &instructionsWindow()},
+            {trainingWindow::window, &trainingWindow()}};
         const ui::Form& form = *forms.at(window);
-        if (name == QLatin1String("Label1") && window == QLatin1String("Form3")) {
+        if (name == trainingWindow::timeLabel && window == trainingWindow::window) {
             // The time label with a time in it.
-            QVERIFY(click(trainingWindow(), "Command1"));
+            QVERIFY(click(trainingWindow(), trainingWindow::start));
             QVERIFY(tick(trainingWindow(), 30));
         }
-        if (name == QLatin1String("List1") || name == QLatin1String("Text1")) {
+        const bool onMainWindow = window == mainWindow::window;
+        if (onMainWindow && (name == mainWindow::results || name == mainWindow::shownTime)) {
             // A stopped time in the text box, and one filed in the list.
-            QVERIFY(click(mainWindow(), "Command1"));
+            QVERIFY(click(mainWindow(), mainWindow::start));
             QVERIFY(tick(mainWindow(), 30));
-            QVERIFY(click(mainWindow(), "Command2"));
-            if (name == QLatin1String("List1")) {
-                QVERIFY(click(mainWindow(), "Command3"));
+            QVERIFY(click(mainWindow(), mainWindow::stop));
+            if (name == mainWindow::results) {
+                QVERIFY(click(mainWindow(), mainWindow::again));
             }
         }
-        if (name == QLatin1String("menu bar")) {
+        if (name == QLatin1String(menuBar)) {
             check(qobject_cast<QMainWindow*>(form.window())->menuBar());
             return;
         }
@@ -690,11 +707,11 @@ private:
             real.show({shown.prompt.toStdString(), shown.title.toStdString(), shown.style});
         };
         if (which == QLatin1String("About")) {
-            QVERIFY(choose(mainWindow(), "ver"));
+            QVERIFY(choose(mainWindow(), mainWindow::aboutItem));
         } else {
-            QVERIFY(click(mainWindow(), "Command1"));
+            QVERIFY(click(mainWindow(), mainWindow::start));
             QVERIFY(tick(mainWindow(), which == QLatin1String("congratulation") ? 30 : 29));
-            QVERIFY(click(mainWindow(), "Command2"));
+            QVERIFY(click(mainWindow(), mainWindow::stop));
         }
         run.desktop->onNotice = nullptr;
         QVERIFY(box.answered());

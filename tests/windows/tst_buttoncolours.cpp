@@ -3,7 +3,7 @@
 // them instead of the button colours, and keep doing so when the colour scheme
 // or the window's own colours change while the program runs. The other buttons
 // keep the scheme's button colours.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 
 #include <array>
 #include <tuple>
@@ -11,6 +11,8 @@
 #include <vector>
 
 using namespace kadrelo;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::click;
 using kadrelo::test::control;
 
@@ -82,31 +84,34 @@ QString differenceFromWindow(const QPushButton* button)
 
 Q_DECLARE_METATYPE(Change)
 
-class TestButtonColours : public QObject
+class TestButtonColours : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void initTestCase()
     {
-        test::quietOffscreenPlatform();
+        ProgramTest::initTestCase();
         // The style as the program sets it up, so that the schemes below are
         // set on it, and the colours to return to after each test.
-        test::readyApplication();
+        ui::bootstrapApplication();
         applicationPalette = QApplication::palette();
     }
 
     void init()
     {
         QApplication::setPalette(lightScheme());
-        QVERIFY(run.start());
-        QVERIFY(click(run.program->mainWindow(), "Command5"));
+        ProgramTest::init();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        QVERIFY(click(run.program->mainWindow(), mainWindow::training));
         QVERIFY(QTest::qWaitForWindowExposed(run.program->trainingWindow().window()));
     }
 
     void cleanup()
     {
-        run.finish();
+        ProgramTest::cleanup();
         QApplication::setPalette(applicationPalette);
     }
 
@@ -116,19 +121,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("windowColours");
         QTest::addColumn<Change>("change");
-        const std::vector<std::tuple<const char*, const char*, bool>> buttons = {
-            {"Form1", "Command1", true},  {"Form1", "Command2", true},
-            {"Form1", "Command3", false}, {"Form1", "Command5", false},
-            {"Form1", "Command4", false}, {"Form3", "Command1", true},
-            {"Form3", "Command2", true},  {"Form3", "Command3", false},
-            {"Form3", "Command4", false}};
+        struct Button
+        {
+            const char* role;
+            const char* window;
+            const char* name;
+            bool windowColours;
+        };
+        // clang-format off
+        const Button buttons[] = {
+            {"main window Start",      mainWindow::window,     mainWindow::start,           true},
+            {"main window Stop",       mainWindow::window,     mainWindow::stop,            true},
+            {"main window Again",      mainWindow::window,     mainWindow::again,           false},
+            {"main window Training",   mainWindow::window,     mainWindow::training,        false},
+            {"main window Clear list", mainWindow::window,     mainWindow::clearList,       false},
+            {"training Start",         trainingWindow::window, trainingWindow::start,       true},
+            {"training Stop",          trainingWindow::window, trainingWindow::stop,        true},
+            {"training Reset",         trainingWindow::window, trainingWindow::reset,       false},
+            {"training End training",  trainingWindow::window, trainingWindow::endTraining, false},
+        };
+        // clang-format on
         for (const auto& [change, changeName] :
              {std::pair{Change::None, "as started"}, std::pair{Change::Scheme, "scheme changed"},
               std::pair{Change::WindowColours, "window's colours changed"}}) {
-            for (const auto& [window, name, windowColours] : buttons) {
-                QTest::addRow("%s: %s %s", changeName, window, name)
-                    << QString::fromLatin1(window) << QString::fromLatin1(name) << windowColours
-                    << change;
+            for (const Button& button : buttons) {
+                QTest::addRow("%s: %s", changeName, button.role)
+                    << QString::fromLatin1(button.window) << QString::fromLatin1(button.name)
+                    << button.windowColours << change;
             }
         }
     }
@@ -141,21 +160,20 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, windowColours);
         QFETCH(Change, change);
-        const ui::Form& form = window == QLatin1String("Form1")
-                                   ? static_cast<const ui::Form&>(run.program->mainWindow())
-                                   : run.program->trainingWindow();
+        const ui::Form* form = test::windowNamed(*run.program, window);
+        QVERIFY(form != nullptr);
         if (change == Change::Scheme) {
             QApplication::setPalette(darkScheme());
             // A new scheme reaches the windows through the event loop.
             const QColor dark = darkScheme().color(QPalette::Active, QPalette::Window);
             (void)QTest::qWaitFor([&] {
-                return form.window()->palette().color(QPalette::Active, QPalette::Window) == dark;
+                return form->window()->palette().color(QPalette::Active, QPalette::Window) == dark;
             });
-            QCOMPARE(form.window()->palette().color(QPalette::Active, QPalette::Window), dark);
+            QCOMPARE(form->window()->palette().color(QPalette::Active, QPalette::Window), dark);
         } else if (change == Change::WindowColours) {
-            form.window()->setPalette(darkScheme());
+            form->window()->setPalette(darkScheme());
         }
-        const auto* button = control<QPushButton>(form, name.toLatin1().constData());
+        const auto* button = control<QPushButton>(*form, name.toLatin1().constData());
         QVERIFY(button != nullptr);
         const QPalette around = button->parentWidget()->palette();
         const QPalette expected = change == Change::None ? lightScheme() : darkScheme();
@@ -180,7 +198,6 @@ private Q_SLOTS:
     }
 
 private:
-    test::RunningProgram run;
     QPalette applicationPalette;
 };
 

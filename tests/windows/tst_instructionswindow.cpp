@@ -1,5 +1,5 @@
 // The instructions window, the About message, and when the program ends.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 
 #include <QFontInfo>
 
@@ -25,20 +25,15 @@ QString repeated(const QString& piece, int times)
 
 } // namespace
 
-class TestInstructions : public QObject
+class TestInstructions : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
-
     // Four lines on how to play, then seven ideographic spaces and the credit.
     void instructionsTextIsExact()
     {
-        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
         const QStringList lines =
             caption(instructionsWindow(), instructionsWindow::instructions).split(u'\n');
         QCOMPARE(lines.size(), 5);
@@ -60,17 +55,19 @@ private Q_SLOTS:
         run.desktop->onBeep = [&] {
             textAtBeep = caption(instructionsWindow(), instructionsWindow::instructions);
         };
-        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
         QCOMPARE(run.desktop->beeps, 1);
         QVERIFY(textAtBeep.startsWith(QString::fromUtf8("スタートを押し")));
 
         QWidget* first = instructionsWindow().window();
-        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
         QCOMPARE(instructionsWindow().window(), first);
         QCOMPARE(run.desktop->beeps, 1);
         const auto topLevels = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(topLevels.begin(), topLevels.end(),
-                               [](const QWidget* w) { return w->objectName() == "Form2"; }),
+                               [](const QWidget* w) {
+                                   return w->objectName() == instructionsWindow::window;
+                               }),
                  1);
     }
 
@@ -87,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byCloseBox);
         for (int visit = 1; visit <= 3; ++visit) {
-            QVERIFY(choose(mainWindow(), "use"));
+            QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
             QVERIFY(instructionsWindow().isLoaded());
             QCOMPARE(run.desktop->beeps, visit);
             if (byCloseBox) {
@@ -103,7 +100,7 @@ private Q_SLOTS:
     // The instructions do not block the game.
     void gameStaysPlayableWhileOpen()
     {
-        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
         QVERIFY(QTest::qWaitForWindowExposed(instructionsWindow().window()));
         QVERIFY(mainWindow().window()->isEnabled());
         QVERIFY(click(mainWindow(), mainWindow::start));
@@ -117,7 +114,7 @@ private Q_SLOTS:
     // bottom edge, with the focus.
     void layout()
     {
-        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
         QWidget* window = instructionsWindow().window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->windowTitle(), QString::fromUtf8("操作方法"));
@@ -147,7 +144,7 @@ private Q_SLOTS:
     // ideographic spaces and four spaces; the information icon.
     void aboutMessageIsExact()
     {
-        QVERIFY(choose(mainWindow(), "ver"));
+        QVERIFY(choose(mainWindow(), mainWindow::aboutItem));
         QCOMPARE(run.desktop->notices.size(), 1U);
         const test::FakeDesktop::Shown& about = run.desktop->notices[0];
         QCOMPARE(about.title, QString::fromUtf8("バージョン情報"));
@@ -166,7 +163,7 @@ private Q_SLOTS:
     // running until they are closed too.
     void programEndsWithItsLastWindow()
     {
-        QVERIFY(choose(mainWindow(), "use"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
         mainWindow().window()->close();
         QVERIFY(!mainWindow().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
@@ -177,8 +174,8 @@ private Q_SLOTS:
     // Exit closes the instructions too, at once.
     void exitClosesEveryWindow()
     {
-        QVERIFY(choose(mainWindow(), "use"));
-        QVERIFY(choose(mainWindow(), "end"));
+        QVERIFY(choose(mainWindow(), mainWindow::instructionsItem));
+        QVERIFY(choose(mainWindow(), mainWindow::exitItem));
         QVERIFY(!mainWindow().isLoaded());
         QVERIFY(!instructionsWindow().isLoaded());
         QCOMPARE(run.desktop->quits, 1);
@@ -190,8 +187,6 @@ private:
     {
         return run.program->instructionsWindow();
     }
-
-    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestInstructions)

@@ -3,25 +3,45 @@
 // Start to Stop to Again (or Reset) and back, so Space alone plays on, also
 // after training; a key held down presses a button once; a notice waits for a
 // fresh key press, so a held key cannot dismiss it unread.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
 
-#include <memory>
+#include <cstdint>
 
 using namespace kadrelo;
+namespace mainWindow = kadrelo::names::mainWindow;
+namespace trainingWindow = kadrelo::names::trainingWindow;
 using kadrelo::test::choose;
 using kadrelo::test::click;
 using kadrelo::test::control;
 using kadrelo::test::focusOn;
 using kadrelo::test::interval;
+using kadrelo::test::menuItem;
+using kadrelo::test::play;
+using kadrelo::test::Step;
+using kadrelo::test::Steps;
 using kadrelo::test::textBoxText;
 using kadrelo::test::tick;
 
 namespace {
+
+// The window a row of a table plays on.
+enum class Window : std::uint8_t { Main, Training };
+
+// The main window's game brought to each of its states by its buttons.
+const Steps ready;
+const Steps running{click(mainWindow::start)};
+const Steps stopped{click(mainWindow::start), click(mainWindow::stop)};
+
+QString windowName(Window window)
+{
+    return QString::fromLatin1(window == Window::Main ? mainWindow::window
+                                                      : trainingWindow::window);
+}
 
 // The control that has the keyboard focus in the window: the one that a key
 // pressed there reaches.
@@ -91,7 +111,8 @@ void deliverToFocus(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifi
 
 // The rest of a key held down after its first press: pairs of a release and a
 // press marked as repeated, some 30 ms apart, then the release as the key
-// comes up.
+// comes up. The fixed waits are the keyboard's own pace: what is tested is how
+// the program takes key events spread out in time as a held key sends them.
 void keepHolding(Qt::Key key, Qt::KeyboardModifiers modifiers, int repeats)
 {
     for (int i = 0; i < repeats; ++i) {
@@ -173,109 +194,73 @@ void dismissWithReturn(QMessageBox* box)
 
 } // namespace
 
-class TestKeyboard : public QObject
+Q_DECLARE_METATYPE(Window)
+
+class TestKeyboard : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void cleanup()
-    {
-        program = nullptr;
-        if (real.program != nullptr) {
-            real.finish();
-        } else {
-            recorded.finish();
-        }
-    }
-
     void focusAfterEachCommand_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QStringList>("before"); // buttons clicked or menu items chosen
-        QTest::addColumn<QString>("focus");      // the control with the focus
-        QTest::addColumn<QString>("command");    // a button pressed with Space, or a menu item
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<Steps>("before");  // buttons clicked or menu items chosen
+        QTest::addColumn<QString>("focus"); // the control with the focus
+        QTest::addColumn<Step>("command");  // a button pressed with Space, or a menu item
         QTest::addColumn<QString>("focusAfter");
 
-        const QStringList ready;
-        const QStringList running{"Command1"};
-        const QStringList stopped{"Command1", "Command2"};
+        const Window main = Window::Main;
+        const Window training = Window::Training;
+        const Steps trainingRunning{click(trainingWindow::start)};
+        const Steps trainingStopped{click(trainingWindow::start), click(trainingWindow::stop)};
+        const QString start = mainWindow::start;
+        const QString stop = mainWindow::stop;
+        const QString again = mainWindow::again;
+        const QString results = mainWindow::results;
+        const QString shownTime = mainWindow::shownTime;
+        const Step startItem = menuItem(mainWindow::startItem);
+        const Step stopItem = menuItem(mainWindow::stopItem);
+        const Step againItem = menuItem(mainWindow::againItem);
+        const QString trainingStart = trainingWindow::start;
+        const QString trainingStop = trainingWindow::stop;
+        const QString reset = trainingWindow::reset;
+        // clang-format off
         // The buttons of the main window hand the focus on to the next step.
-        QTest::newRow("Form1 Start") << "Form1" << ready << "Command1"
-                                     << "Command1"
-                                     << "Command2";
-        QTest::newRow("Form1 Stop") << "Form1" << running << "Command2"
-                                    << "Command2"
-                                    << "Command3";
-        QTest::newRow("Form1 Again") << "Form1" << stopped << "Command3"
-                                     << "Command3"
-                                     << "Command1";
+        QTest::newRow("main window Start")                     << main     << ready           << start         << click(mainWindow::start)     << stop;
+        QTest::newRow("main window Stop")                      << main     << running         << stop          << click(mainWindow::stop)      << again;
+        QTest::newRow("main window Again")                     << main     << stopped         << again         << click(mainWindow::again)     << start;
         // The menu commands move it to the one step left enabled, when they
         // disable the focused button.
-        QTest::newRow("menu Start, ready") << "Form1" << ready << "Command1"
-                                           << "start"
-                                           << "Command2";
-        QTest::newRow("menu Stop, ready") << "Form1" << ready << "Command1"
-                                          << "stop"
-                                          << "Command3";
-        QTest::newRow("menu Stop, running") << "Form1" << running << "Command2"
-                                            << "stop"
-                                            << "Command3";
-        QTest::newRow("menu Again, running") << "Form1" << running << "Command2"
-                                             << "mone"
-                                             << "Command1";
-        QTest::newRow("menu Again, stopped") << "Form1" << stopped << "Command3"
-                                             << "mone"
-                                             << "Command1";
-        QTest::newRow("menu Start, stopped") << "Form1" << stopped << "Command3"
-                                             << "start"
-                                             << "Command2";
-        QTest::newRow("menu Start, running") << "Form1" << running << "Command2"
-                                             << "start"
-                                             << "Command2";
+        QTest::newRow("menu Start, ready")                     << main     << ready           << start         << startItem                    << stop;
+        QTest::newRow("menu Stop, ready")                      << main     << ready           << start         << stopItem                     << again;
+        QTest::newRow("menu Stop, running")                    << main     << running         << stop          << stopItem                     << again;
+        QTest::newRow("menu Again, running")                   << main     << running         << stop          << againItem                    << start;
+        QTest::newRow("menu Again, stopped")                   << main     << stopped         << again         << againItem                    << start;
+        QTest::newRow("menu Start, stopped")                   << main     << stopped         << again         << startItem                    << stop;
+        QTest::newRow("menu Start, running")                   << main     << running         << stop          << startItem                    << stop;
         // A focus the commands do not disable stays where the player put it.
-        QTest::newRow("menu Start, focus on the list") << "Form1" << ready << "List1"
-                                                       << "start"
-                                                       << "List1";
-        QTest::newRow("menu Again, focus on Text1") << "Form1" << stopped << "Text1"
-                                                    << "mone"
-                                                    << "Text1";
+        QTest::newRow("menu Start, focus on the list")         << main     << ready           << results       << startItem                    << results;
+        QTest::newRow("menu Again, focus on the time shown")   << main     << stopped         << shownTime     << againItem                    << shownTime;
 
-        QTest::newRow("Form3 Start") << "Form3" << ready << "Command1"
-                                     << "Command1"
-                                     << "Command2";
-        QTest::newRow("Form3 Stop") << "Form3" << running << "Command2"
-                                    << "Command2"
-                                    << "Command3";
-        QTest::newRow("Form3 Reset") << "Form3" << stopped << "Command3"
-                                     << "Command3"
-                                     << "Command1";
-        QTest::newRow("Form3 Stop on opening") << "Form3" << ready << "Command2"
-                                               << "Command2"
-                                               << "Command3";
-        QTest::newRow("Form3 Reset on opening") << "Form3" << ready << "Command3"
-                                                << "Command3"
-                                                << "Command1";
+        QTest::newRow("training Start")                        << training << ready           << trainingStart << click(trainingWindow::start) << trainingStop;
+        QTest::newRow("training Stop")                         << training << trainingRunning << trainingStop  << click(trainingWindow::stop)  << reset;
+        QTest::newRow("training Reset")                        << training << trainingStopped << reset         << click(trainingWindow::reset) << trainingStart;
+        QTest::newRow("training Stop on opening")              << training << ready           << trainingStop  << click(trainingWindow::stop)  << reset;
+        QTest::newRow("training Reset on opening")             << training << ready           << reset         << click(trainingWindow::reset) << trainingStart;
+        // clang-format on
     }
 
     void focusAfterEachCommand()
     {
-        QFETCH(QString, window);
-        QFETCH(QStringList, before);
+        QFETCH(Window, window);
+        QFETCH(Steps, before);
         QFETCH(QString, focus);
-        QFETCH(QString, command);
-        QVERIFY(startWith(recorded));
-        ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->mainWindow())
-                                           : static_cast<ui::Form&>(program->trainingWindow());
-        if (window == "Form3") {
-            QVERIFY(click(program->mainWindow(), "Command5"));
+        QFETCH(Step, command);
+        ui::Form& form = formOf(window);
+        if (window == Window::Training) {
+            QVERIFY(click(program().mainWindow(), mainWindow::training));
         }
-        for (const QString& step : before) {
-            const QByteArray name = step.toLatin1();
-            QVERIFY(step.startsWith("Command") ? click(form, name.constData())
-                                               : choose(form, name.constData()));
-        }
+        QVERIFY(play(form, before));
         QVERIFY(activate(form));
         QVERIFY(focusOn(form, focus.toLatin1().constData()));
         QCOMPARE(focusIn(form), focus);
@@ -286,11 +271,11 @@ private Q_SLOTS:
         const QMetaObject::Connection watch =
             connect(qApp, &QApplication::focusChanged, this,
                     [&focused](QWidget* /*old*/, QWidget* now) { focused << now->objectName(); });
-        if (command.startsWith("Command")) {
-            QCOMPARE(focusIn(form), command);
+        if (command.kind == Step::Kind::Click) {
+            QCOMPARE(focusIn(form), QString::fromLatin1(command.name));
             keyClick(form, Qt::Key_Space);
         } else {
-            QVERIFY(choose(form, command.toLatin1().constData()));
+            QVERIFY(play(form, {command}));
         }
         disconnect(watch);
         QFETCH(QString, focusAfter);
@@ -303,34 +288,34 @@ private Q_SLOTS:
     // dismissing each notice with Return.
     void keyboardOnlyGamesOnTheMainWindow()
     {
-        QVERIFY(startWith(real));
-        const ui::MainWindow& mainWindow = program->mainWindow();
-        QVERIFY(activate(mainWindow));
-        keyClick(mainWindow, Qt::Key_Tab);
-        QCOMPARE(focusIn(mainWindow), QString("Command1"));
+        QVERIFY(moveToTheRealDesktop());
+        const ui::MainWindow& main = program().mainWindow();
+        QVERIFY(activate(main));
+        keyClick(main, Qt::Key_Tab);
+        QCOMPARE(focusIn(main), QString(mainWindow::start));
 
         QStringList filed;
         for (int ticks : {30, 29, 25, 31}) {
-            keyClick(mainWindow, Qt::Key_Space);
-            QCOMPARE(focusIn(mainWindow), QString("Command2"));
-            QCOMPARE(interval(mainWindow), 100);
-            QVERIFY(tick(mainWindow, ticks));
+            keyClick(main, Qt::Key_Space);
+            QCOMPARE(focusIn(main), QString(mainWindow::stop));
+            QCOMPARE(interval(main), 100);
+            QVERIFY(tick(main, ticks));
             const bool judged = ticks != 25;
             test::NextMessageBox box(dismissWithReturn);
-            keyClick(mainWindow, Qt::Key_Space);
+            keyClick(main, Qt::Key_Space);
             if (judged) {
                 QVERIFY(box.answered());
             } else {
                 QVERIFY(!box.shown());
             }
-            QCOMPARE(interval(mainWindow), 0);
+            QCOMPARE(interval(main), 0);
             const QString time = QString::fromStdString(timeText(0, ticks));
-            QCOMPARE(textBoxText(mainWindow, "Text1"), time);
-            QCOMPARE(focusIn(mainWindow), QString("Command3"));
-            keyClick(mainWindow, Qt::Key_Space);
+            QCOMPARE(textBoxText(main, mainWindow::shownTime), time);
+            QCOMPARE(focusIn(main), QString(mainWindow::again));
+            keyClick(main, Qt::Key_Space);
             filed.prepend(time);
-            QCOMPARE(test::listItems(mainWindow), filed);
-            QCOMPARE(focusIn(mainWindow), QString("Command1"));
+            QCOMPARE(test::listItems(main), filed);
+            QCOMPARE(focusIn(main), QString(mainWindow::start));
         }
     }
 
@@ -338,61 +323,70 @@ private Q_SLOTS:
     // without a single Tab, and End training is never reached by mistake.
     void keyboardOnlyTraining()
     {
-        QVERIFY(startWith(real));
-        QVERIFY(click(program->mainWindow(), "Command5"));
-        const ui::TrainingWindow& trainingWindow = program->trainingWindow();
-        QVERIFY(activate(trainingWindow));
-        QCOMPARE(focusIn(trainingWindow), QString("Command2"));
+        QVERIFY(moveToTheRealDesktop());
+        QVERIFY(click(program().mainWindow(), mainWindow::training));
+        const ui::TrainingWindow& training = program().trainingWindow();
+        QVERIFY(activate(training));
+        QCOMPARE(focusIn(training), QString(trainingWindow::stop));
 
-        keyClick(trainingWindow, Qt::Key_Space); // Stop on the empty label: no notice
-        QCOMPARE(focusIn(trainingWindow), QString("Command3"));
+        keyClick(training, Qt::Key_Space); // Stop on the empty label: no notice
+        QCOMPARE(focusIn(training), QString(trainingWindow::reset));
         for (int ticks : {30, 12, 29}) {
-            keyClick(trainingWindow, Qt::Key_Space); // Reset
-            QCOMPARE(focusIn(trainingWindow), QString("Command1"));
-            QCOMPARE(test::caption(trainingWindow, "Label1"), QString());
-            keyClick(trainingWindow, Qt::Key_Space); // Start
-            QCOMPARE(focusIn(trainingWindow), QString("Command2"));
-            QCOMPARE(interval(trainingWindow), 100);
-            QVERIFY(tick(trainingWindow, ticks));
+            keyClick(training, Qt::Key_Space); // Reset
+            QCOMPARE(focusIn(training), QString(trainingWindow::start));
+            QCOMPARE(test::caption(training, trainingWindow::timeLabel), QString());
+            keyClick(training, Qt::Key_Space); // Start
+            QCOMPARE(focusIn(training), QString(trainingWindow::stop));
+            QCOMPARE(interval(training), 100);
+            QVERIFY(tick(training, ticks));
             test::NextMessageBox box(dismissWithReturn);
-            keyClick(trainingWindow, Qt::Key_Space); // Stop
+            keyClick(training, Qt::Key_Space); // Stop
             if (ticks != 12) {
                 QVERIFY(box.answered());
             } else {
                 QVERIFY(!box.shown());
             }
-            QCOMPARE(interval(trainingWindow), 0);
-            QCOMPARE(focusIn(trainingWindow), QString("Command3"));
-            QCOMPARE(test::caption(trainingWindow, "Label1"),
+            QCOMPARE(interval(training), 0);
+            QCOMPARE(focusIn(training), QString(trainingWindow::reset));
+            QCOMPARE(test::caption(training, trainingWindow::timeLabel),
                      QString::fromStdString(timeText(0, ticks)));
         }
     }
 
     void heldKeyPressesOnce_data()
     {
-        QTest::addColumn<QString>("window");
-        QTest::addColumn<QStringList>("before"); // steps that enable the button
+        QTest::addColumn<Window>("window");
+        QTest::addColumn<Steps>("before"); // steps that enable the button
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("keypad");
 
         struct Button
         {
-            const char* window;
-            QStringList before;
+            const char* role;
+            Window window;
+            Steps before;
             const char* name;
         };
+        const Window main = Window::Main;
+        const Window training = Window::Training;
+        const Step start = click(mainWindow::start);
+        const Step stop = click(mainWindow::stop);
+        const Step trainingStart = click(trainingWindow::start);
+        const Step trainingStop = click(trainingWindow::stop);
+        // clang-format off
         const QList<Button> buttons{
-            {"Form1", {}, "Command1"},                       // Start
-            {"Form1", {"Command1"}, "Command2"},             // Stop
-            {"Form1", {"Command1", "Command2"}, "Command3"}, // Again
-            {"Form1", {}, "Command4"},                       // Clear list
-            {"Form1", {}, "Command5"},                       // Training: opens the training window
-            {"Form3", {"Command3"}, "Command1"},             // Start
-            {"Form3", {}, "Command2"},                       // Stop
-            {"Form3", {"Command1", "Command2"}, "Command3"}, // Reset
-            {"Form3", {}, "Command4"}, // End training: back to the main window
+            {"main window Start",      main,     {},                            mainWindow::start},
+            {"main window Stop",       main,     {start},                       mainWindow::stop},
+            {"main window Again",      main,     {start, stop},                 mainWindow::again},
+            {"main window Clear list", main,     {},                            mainWindow::clearList},
+            {"main window Training",   main,     {},                            mainWindow::training},       // opens the training window
+            {"training Start",         training, {click(trainingWindow::reset)}, trainingWindow::start},
+            {"training Stop",          training, {},                            trainingWindow::stop},
+            {"training Reset",         training, {trainingStart, trainingStop}, trainingWindow::reset},
+            {"training End training",  training, {},                            trainingWindow::endTraining}, // back to the main window
         };
+        // clang-format on
         const struct
         {
             const char* name;
@@ -403,8 +397,9 @@ private Q_SLOTS:
                     {"keypad Enter", Qt::Key_Enter, true}};
         for (const Button& button : buttons) {
             for (const auto& key : keys) {
-                QTest::addRow("%s %s, %s", button.window, button.name, key.name)
-                    << button.window << button.before << button.name << int(key.key) << key.keypad;
+                QTest::addRow("%s, %s", button.role, key.name)
+                    << button.window << button.before << QString::fromLatin1(button.name)
+                    << int(key.key) << key.keypad;
             }
         }
     }
@@ -414,25 +409,23 @@ private Q_SLOTS:
     // into the window the button opened.
     void heldKeyPressesOnce()
     {
-        QFETCH(QString, window);
-        QFETCH(QStringList, before);
+        QFETCH(Window, window);
+        QFETCH(Steps, before);
         QFETCH(QString, button);
         QFETCH(int, key);
         QFETCH(bool, keypad);
-        QVERIFY(startWith(recorded));
-        ui::Form& form = window == "Form1" ? static_cast<ui::Form&>(program->mainWindow())
-                                           : static_cast<ui::Form&>(program->trainingWindow());
-        if (window == "Form3") {
-            QVERIFY(click(program->mainWindow(), "Command5"));
+        ui::Form& form = formOf(window);
+        if (window == Window::Training) {
+            QVERIFY(click(program().mainWindow(), mainWindow::training));
         }
-        QVERIFY(test::play(form, before));
+        QVERIFY(play(form, before));
         QVERIFY(activate(form));
         QVERIFY(test::focusOn(form, button.toLatin1().constData()));
         QVERIFY(test::button(form, button.toLatin1().constData())->isEnabled());
 
         const ClickLog log;
         hold(Qt::Key(key), keypad ? Qt::KeypadModifier : Qt::NoModifier, 8);
-        QCOMPARE(log.clicks, QStringList{window + " " + button});
+        QCOMPARE(log.clicks, QStringList{windowName(window) + " " + button});
     }
 
     // Return held on Stop at 3.0 s: the judgement comes up, a fresh press
@@ -440,92 +433,85 @@ private Q_SLOTS:
     // behind it, where the focus has gone on to Again.
     void heldReturnAfterTheNotice()
     {
-        QVERIFY(startWith(real));
-        const ui::MainWindow& mainWindow = program->mainWindow();
-        QVERIFY(click(mainWindow, "Command1"));
-        QVERIFY(tick(mainWindow, 30));
-        QVERIFY(activate(mainWindow));
-        QVERIFY(test::focusOn(mainWindow, "Command2"));
+        QVERIFY(moveToTheRealDesktop());
+        const ui::MainWindow& main = program().mainWindow();
+        QVERIFY(click(main, mainWindow::start));
+        QVERIFY(tick(main, 30));
+        QVERIFY(activate(main));
+        QVERIFY(test::focusOn(main, mainWindow::stop));
 
         const ClickLog log;
         test::NextMessageBox box(dismissWithReturn);
-        press(mainWindow.window(), Qt::Key_Return);
+        press(main.window(), Qt::Key_Return);
         QVERIFY(box.answered());
         // The window manager hands the keys back to the main window.
-        QVERIFY(activate(mainWindow));
+        QVERIFY(activate(main));
         keepHolding(Qt::Key_Return, Qt::NoModifier, 20);
         // Stop's click is logged once its handler, and the notice in it, is done.
-        QCOMPARE(log.clicks, (QStringList{"notice OK", "Form1 Command2"}));
-        QCOMPARE(test::listItems(mainWindow), QStringList());
-        QCOMPARE(test::textBoxText(mainWindow, "Text1"), QString("0:00:03:0"));
-        QCOMPARE(focusIn(mainWindow), QString("Command3"));
+        QCOMPARE(log.clicks, (QStringList{QString(names::noticeBox::window) + " OK",
+                                          QString(mainWindow::window) + " " + mainWindow::stop}));
+        QCOMPARE(test::listItems(main), QStringList());
+        QCOMPARE(test::textBoxText(main, mainWindow::shownTime), QString("0:00:03:0"));
+        QCOMPARE(focusIn(main), QString(mainWindow::again));
     }
 
     void focusAfterTraining_data()
     {
-        QTest::addColumn<QString>("opener"); // the Training button, or the menu item
-        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<Step>("opener"); // the Training button, or the menu item
+        QTest::addColumn<Steps>("before");
         QTest::addColumn<QString>("focus"); // where the player left the focus
         QTest::addColumn<QString>("focusAfter");
 
-        const QStringList ready;
-        const QStringList running{"Command1"};
-        const QStringList stopped{"Command1", "Command2"};
+        const Step button = click(mainWindow::training);
+        const Step item = menuItem(mainWindow::trainingItem);
         // The menu leaves the Training button enabled in every state.
-        const QStringList runningByMenu{"menu:start"};
-        const QStringList stoppedByMenu{"menu:start", "menu:stop"};
-        QTest::newRow("button, ready") << "Command5" << ready << "Command1"
-                                       << "Command1";
-        QTest::newRow("button, ready, focus on the list") << "Command5" << ready << "List1"
-                                                          << "Command1";
-        QTest::newRow("button, running") << "Command5" << runningByMenu << "Command2"
-                                         << "Command2";
-        QTest::newRow("button, stopped") << "Command5" << stoppedByMenu << "Command3"
-                                         << "Command3";
-        QTest::newRow("menu, ready") << "practice" << ready << "Command1"
-                                     << "Command1";
-        QTest::newRow("menu, ready, focus on the list") << "practice" << ready << "List1"
-                                                        << "Command1";
-        QTest::newRow("menu, ready, focus on Text1") << "practice" << ready << "Text1"
-                                                     << "Command1";
-        QTest::newRow("menu, running") << "practice" << running << "Command2"
-                                       << "Command2";
-        QTest::newRow("menu, stopped") << "practice" << stopped << "Command3"
-                                       << "Command3";
+        const Steps runningByMenu{menuItem(mainWindow::startItem)};
+        const Steps stoppedByMenu{menuItem(mainWindow::startItem), menuItem(mainWindow::stopItem)};
+        const QString start = mainWindow::start;
+        const QString stop = mainWindow::stop;
+        const QString again = mainWindow::again;
+        const QString results = mainWindow::results;
+        // clang-format off
+        QTest::newRow("button, ready")                      << button << ready         << start                 << start;
+        QTest::newRow("button, ready, focus on the list")   << button << ready         << results               << start;
+        QTest::newRow("button, running")                    << button << runningByMenu << stop                  << stop;
+        QTest::newRow("button, stopped")                    << button << stoppedByMenu << again                 << again;
+        QTest::newRow("menu, ready")                        << item   << ready         << start                 << start;
+        QTest::newRow("menu, ready, focus on the list")     << item   << ready         << results               << start;
+        QTest::newRow("menu, ready, focus on the time shown") << item << ready         << QString(mainWindow::shownTime) << start;
+        QTest::newRow("menu, running")                      << item   << running       << stop                  << stop;
+        QTest::newRow("menu, stopped")                      << item   << stopped       << again                 << again;
+        // clang-format on
     }
 
     // Back from training, by either way in, the focus is on the step the game
     // goes on with, so Space plays on at once.
     void focusAfterTraining()
     {
-        QFETCH(QString, opener);
-        QFETCH(QStringList, before);
+        QFETCH(Step, opener);
+        QFETCH(Steps, before);
         QFETCH(QString, focus);
-        QVERIFY(startWith(recorded));
-        const ui::MainWindow& mainWindow = program->mainWindow();
-        QVERIFY(test::play(mainWindow, before));
-        QVERIFY(activate(mainWindow));
-        QVERIFY(test::focusOn(mainWindow, focus.toLatin1().constData()));
-        QCOMPARE(focusIn(mainWindow), focus);
-        const QByteArray name = opener.toLatin1();
-        QVERIFY(opener.startsWith("Command") ? click(mainWindow, name.constData())
-                                             : choose(mainWindow, name.constData()));
-        const ui::TrainingWindow& trainingWindow = program->trainingWindow();
-        QVERIFY(activate(trainingWindow));
-        keyClick(trainingWindow, Qt::Key_Space); // Stop, as a player would try it out
-        QVERIFY(click(trainingWindow, "Command4"));
+        const ui::MainWindow& main = program().mainWindow();
+        QVERIFY(play(main, before));
+        QVERIFY(activate(main));
+        QVERIFY(test::focusOn(main, focus.toLatin1().constData()));
+        QCOMPARE(focusIn(main), focus);
+        QVERIFY(play(main, {opener}));
+        const ui::TrainingWindow& training = program().trainingWindow();
+        QVERIFY(activate(training));
+        keyClick(training, Qt::Key_Space); // Stop, as a player would try it out
+        QVERIFY(click(training, trainingWindow::endTraining));
 
-        QVERIFY(QTest::qWaitForWindowActive(mainWindow.window()));
+        QVERIFY(QTest::qWaitForWindowActive(main.window()));
         QVERIFY(QTest::qWaitFor(
-            [&] { return QGuiApplication::focusWindow() == mainWindow.window()->windowHandle(); }));
+            [&] { return QGuiApplication::focusWindow() == main.window()->windowHandle(); }));
         QFETCH(QString, focusAfter);
-        QCOMPARE(focusIn(mainWindow), focusAfter);
+        QCOMPARE(focusIn(main), focusAfter);
         QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
-        const QString states =
-            test::enabledStates(mainWindow, {"Command1", "Command2", "Command3"});
-        keyClick(mainWindow, Qt::Key_Space);
-        QVERIFY2(test::enabledStates(mainWindow, {"Command1", "Command2", "Command3"}) != states,
-                 "Space played no step");
+        const QStringList gameButtons{mainWindow::start, mainWindow::stop, mainWindow::again};
+        const QString states = test::enabledStates(main, gameButtons);
+        keyClick(main, Qt::Key_Space);
+        QVERIFY2(test::enabledStates(main, gameButtons) != states, "Space played no step");
     }
 
     void keysGoToTraining_data()
@@ -540,12 +526,11 @@ private Q_SLOTS:
     void keysGoToTraining()
     {
         QFETCH(bool, clicked);
-        QVERIFY(startWith(recorded));
-        QVERIFY(click(program->mainWindow(), "Command5"));
-        const ui::TrainingWindow& trainingWindow = program->trainingWindow();
-        QVERIFY(activate(trainingWindow));
-        QWidget* main = program->mainWindow().window();
-        QWidget* training = trainingWindow.window();
+        QVERIFY(click(program().mainWindow(), mainWindow::training));
+        const ui::TrainingWindow& trainingForm = program().trainingWindow();
+        QVERIFY(activate(trainingForm));
+        QWidget* main = program().mainWindow().window();
+        QWidget* training = trainingForm.window();
 
         // As the window manager does: it activates the window clicked.
         main->activateWindow();
@@ -557,37 +542,42 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(
             [&] { return QGuiApplication::focusWindow() == training->windowHandle(); }));
         QVERIFY(!main->isEnabled());
-        QCOMPARE(focusIn(trainingWindow), QString("Command2"));
+        QCOMPARE(focusIn(trainingForm), QString(trainingWindow::stop));
         qt_handleKeyEvent(QGuiApplication::focusWindow(), QEvent::KeyPress, Qt::Key_Space,
                           Qt::NoModifier, QStringLiteral(" "));
         qt_handleKeyEvent(QGuiApplication::focusWindow(), QEvent::KeyRelease, Qt::Key_Space,
                           Qt::NoModifier, QStringLiteral(" "));
-        QCOMPARE(test::enabledStates(trainingWindow, {"Command1", "Command2", "Command3"}),
+        QCOMPARE(test::enabledStates(trainingForm, {trainingWindow::start, trainingWindow::stop,
+                                                    trainingWindow::reset}),
                  QString("FFT")); // Stop pressed
     }
 
     void heldReturnLeavesTheNoticeUp_data()
     {
-        QTest::addColumn<QString>("opener");
+        QTest::addColumn<Step>("opener"); // Stop pressed with Return, or the About item
         QTest::addColumn<bool>("marked");
-        QTest::newRow("judgement after Stop, repeats marked") << "Command2" << true;
-        QTest::newRow("About, repeats marked") << "ver" << true;
+        const Step stop = click(mainWindow::stop);
+        const Step about = menuItem(mainWindow::aboutItem);
+        // clang-format off
+        QTest::newRow("judgement after Stop, repeats marked")           << stop  << true;
+        QTest::newRow("About, repeats marked")                          << about << true;
         // As X11 sends a held key when Qt does not see the pattern in time.
-        QTest::newRow("judgement after Stop, release and press pairs") << "Command2" << false;
-        QTest::newRow("About, release and press pairs") << "ver" << false;
+        QTest::newRow("judgement after Stop, release and press pairs") << stop  << false;
+        QTest::newRow("About, release and press pairs")                << about << false;
+        // clang-format on
     }
 
     // Return pressed on Stop (or on the About item) and held: the repeats of
     // the key reach the box, which stays up until the key is pressed afresh.
     void heldReturnLeavesTheNoticeUp()
     {
-        QFETCH(QString, opener);
+        QFETCH(Step, opener);
         QFETCH(bool, marked);
-        QVERIFY(startWith(real));
-        const ui::MainWindow& mainWindow = program->mainWindow();
-        QVERIFY(click(mainWindow, "Command1"));
-        QVERIFY(tick(mainWindow, 30));
-        QVERIFY(activate(mainWindow));
+        QVERIFY(moveToTheRealDesktop());
+        const ui::MainWindow& main = program().mainWindow();
+        QVERIFY(click(main, mainWindow::start));
+        QVERIFY(tick(main, 30));
+        QVERIFY(activate(main));
 
         bool upAfterRepeats = false;
         bool goneAfterFreshPress = false;
@@ -611,11 +601,11 @@ private Q_SLOTS:
             deliver(window, QEvent::KeyRelease, Qt::Key_Return, time += 80);
             goneAfterFreshPress = !shown->isVisible();
         });
-        if (opener == "ver") {
-            QVERIFY(choose(mainWindow, "ver"));
+        if (opener.kind == Step::Kind::MenuItem) {
+            QVERIFY(play(main, {opener}));
         } else {
-            QVERIFY(focusOn(mainWindow, "Command2"));
-            press(mainWindow.window(), Qt::Key_Return);
+            QVERIFY(focusOn(main, opener.name));
+            press(main.window(), Qt::Key_Return);
         }
         QVERIFY(box.answered());
         QVERIFY(upAfterRepeats);
@@ -627,7 +617,7 @@ private Q_SLOTS:
     // before.
     void heldEscapeLeavesTheNoticeUp()
     {
-        QVERIFY(startWith(real));
+        QVERIFY(moveToTheRealDesktop());
         bool gone = false;
         test::NextMessageBox box([&](QMessageBox* shown) {
             QWidget* window = shown->window();
@@ -636,30 +626,25 @@ private Q_SLOTS:
             release(window, Qt::Key_Escape);
             QCoreApplication::processEvents();
             QVERIFY(shown->isVisible());
-            QTest::qWait(20); // a fresh press comes later than the release
+            // A fixed wait, as the test is about time: a fresh press comes
+            // later than the release.
+            QTest::qWait(20);
             press(window, Qt::Key_Escape);
             gone = !shown->isVisible();
         });
-        QVERIFY(choose(program->mainWindow(), "ver"));
+        QVERIFY(choose(program().mainWindow(), mainWindow::aboutItem));
         QVERIFY(box.answered());
         QVERIFY(gone);
     }
 
 private:
-    // Starts the program on one of the two desktops: the recording one, where
-    // notices return at once, or the real one, with real message boxes.
-    template <class Fixture> bool startWith(Fixture& fixture)
+    [[nodiscard]] ui::Form& formOf(Window window) const
     {
-        if (!fixture.start()) {
-            return false;
+        if (window == Window::Main) {
+            return program().mainWindow();
         }
-        program = fixture.program.get();
-        return true;
+        return program().trainingWindow();
     }
-
-    test::RunningProgram recorded;
-    test::RunningProgramOn<ui::QtDesktop> real;
-    ui::Program* program = nullptr;
 };
 
 QTEST_MAIN(TestKeyboard)

@@ -1,21 +1,16 @@
 // A thousand visits to the training and instructions windows and a thousand
 // games leave nothing behind: every widget a visit creates is gone after it.
 // Under the sanitizer build, LeakSanitizer checks that nothing was lost either.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "tests/support/visitcycle.h"
 
 using namespace kadrelo;
 
-class TestLeaks : public QObject
+class TestLeaks : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
-
     void thousandVisitsAndGamesKeepNothing()
     {
         test::TestPlayer player;
@@ -35,9 +30,6 @@ private Q_SLOTS:
         QCOMPARE(run.desktop->notices.size(), 2002U); // a judged time at every stop
         QCOMPARE(run.desktop->beeps, 1001);
     }
-
-private:
-    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestLeaks)

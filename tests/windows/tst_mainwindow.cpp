@@ -1,6 +1,6 @@
 // The main window: layout, button states, the game, and the menu commands that
 // differ from their buttons.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 
 #include <QMainWindow>
 #include <QMenu>
@@ -17,29 +17,29 @@ using kadrelo::test::control;
 using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
 using kadrelo::test::listItems;
+using kadrelo::test::menuItem;
 using kadrelo::test::play;
+using kadrelo::test::Step;
+using kadrelo::test::Steps;
 using kadrelo::test::textBoxText;
 using kadrelo::test::tick;
+using kadrelo::test::ticks;
 
 namespace {
 
-const QStringList allButtons{"Command1", "Command2", "Command3", "Command4", "Command5"};
+const QStringList allButtons{mainWindow::start, mainWindow::stop, mainWindow::again,
+                             mainWindow::clearList, mainWindow::training};
 
 const QString congratulation = QString::fromUtf8("いいですねー！！");
 const QString nearMiss = QString::fromUtf8("あーおしい・・・");
 
 } // namespace
 
-class TestMain : public QObject
+class TestMain : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
-
     // The Load event readies the game; the list has the focus.
     void loadReadiesStartWithListFocused()
     {
@@ -51,39 +51,36 @@ private Q_SLOTS:
 
     void buttonStates_data()
     {
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("enabled"); // Start, Stop, Again, Clear list, Training
         QTest::addColumn<int>("interval");
 
-        QTest::newRow("Start") << QStringList{mainWindow::start} << "FTFTF" << 100;
-        QTest::newRow("Start, Stop")
-            << QStringList{mainWindow::start, "tick:4", mainWindow::stop} << "FFTTF" << 0;
-        QTest::newRow("Start, Stop, Again")
-            << QStringList{mainWindow::start, mainWindow::stop, mainWindow::again} << "TFFTT" << 0;
-        QTest::newRow("disabled Stop and Again do nothing")
-            << QStringList{mainWindow::stop, mainWindow::again} << "TFFTT" << 0;
-        QTest::newRow("disabled Start does nothing while running")
-            << QStringList{mainWindow::start, mainWindow::start, mainWindow::again} << "FTFTF"
-            << 100;
-        QTest::newRow("menu Start keeps Training") << QStringList{"menu:start"} << "FTFTT" << 98;
-        QTest::newRow("menu Start while running")
-            << QStringList{mainWindow::start, "menu:start"} << "FTFTF" << 98;
-        QTest::newRow("menu Stop keeps Training")
-            << QStringList{"menu:start", "menu:stop"} << "FFTTT" << 0;
-        QTest::newRow("menu Stop before any Start") << QStringList{"menu:stop"} << "FFTTT" << 0;
-        QTest::newRow("menu Again keeps Training off")
-            << QStringList{mainWindow::start, mainWindow::stop, "menu:mone"} << "TFFTF" << 0;
-        QTest::newRow("menu Again while running leaves the timer")
-            << QStringList{mainWindow::start, "tick:12", "menu:mone"} << "TFFTF" << 100;
-        QTest::newRow("Clear list leaves the states")
-            << QStringList{mainWindow::start, mainWindow::clearList, "menu:clear"} << "FTFTF"
-            << 100;
+        const Step start = click(mainWindow::start);
+        const Step stop = click(mainWindow::stop);
+        const Step again = click(mainWindow::again);
+        const Step startItem = menuItem(mainWindow::startItem);
+        const Step stopItem = menuItem(mainWindow::stopItem);
+        const Step againItem = menuItem(mainWindow::againItem);
+        // clang-format off
+        QTest::newRow("Start")                                     << Steps{start}                                                          << "FTFTF" << 100;
+        QTest::newRow("Start, Stop")                               << Steps{start, ticks(4), stop}                                          << "FFTTF" << 0;
+        QTest::newRow("Start, Stop, Again")                        << Steps{start, stop, again}                                             << "TFFTT" << 0;
+        QTest::newRow("disabled Stop and Again do nothing")        << Steps{stop, again}                                                    << "TFFTT" << 0;
+        QTest::newRow("disabled Start does nothing while running") << Steps{start, start, again}                                            << "FTFTF" << 100;
+        QTest::newRow("menu Start keeps Training")                 << Steps{startItem}                                                      << "FTFTT" << 98;
+        QTest::newRow("menu Start while running")                  << Steps{start, startItem}                                               << "FTFTF" << 98;
+        QTest::newRow("menu Stop keeps Training")                  << Steps{startItem, stopItem}                                            << "FFTTT" << 0;
+        QTest::newRow("menu Stop before any Start")                << Steps{stopItem}                                                       << "FFTTT" << 0;
+        QTest::newRow("menu Again keeps Training off")             << Steps{start, stop, againItem}                                         << "TFFTF" << 0;
+        QTest::newRow("menu Again while running leaves the timer") << Steps{start, ticks(12), againItem}                                    << "TFFTF" << 100;
+        QTest::newRow("Clear list leaves the states")              << Steps{start, click(mainWindow::clearList), menuItem(mainWindow::clearListItem)} << "FTFTF" << 100;
+        // clang-format on
     }
 
     // The button cycle Ready, Running, Stopped, and what the menu items change.
     void buttonStates()
     {
-        QFETCH(QStringList, steps);
+        QFETCH(Steps, steps);
         QVERIFY(play(form(), steps));
         QTEST(enabledStates(form(), allButtons), "enabled");
         QTEST(interval(form()), "interval");
@@ -91,7 +88,7 @@ private Q_SLOTS:
 
     void stopJudgesTheTime_data()
     {
-        QTest::addColumn<QString>("stop");
+        QTest::addColumn<Step>("stopping"); // by the button or the menu item
         QTest::addColumn<int>("ticks");
         QTest::addColumn<QString>("prompt"); // empty: no notice, and no title or icon either
         QTest::addColumn<QString>("title");
@@ -101,19 +98,25 @@ private Q_SLOTS:
         const QString well = QString::fromUtf8("おめでとうございます");
         const QString pity = QString::fromUtf8("ざんねんでした");
         const QString none;
-        for (const char* stop : {mainWindow::stop, "menu:stop"}) {
-            const auto row = [stop](const char* name) -> QTestData& {
-                return QTest::addRow("%s, %s", stop, name) << QString::fromLatin1(stop);
+        const struct
+        {
+            const char* way;
+            Step stop;
+        } stops[] = {{"button", click(mainWindow::stop)},
+                     {"menu item", menuItem(mainWindow::stopItem)}};
+        for (const auto& [way, stop] : stops) {
+            const auto row = [way, stop](const char* name) -> QTestData& {
+                return QTest::addRow("%s, %s", way, name) << stop;
             };
-            row("28 ticks") << 28 << none << none << NoticeStyle{} << "0:00:02:8";
-            row("29 ticks") << 29 << nearMiss << pity << NoticeStyle::Critical << "0:00:02:9";
-            row("30 ticks") << 30 << congratulation << well << NoticeStyle::Information
-                            << "0:00:03:0";
-            row("31 ticks") << 31 << nearMiss << pity << NoticeStyle::Critical << "0:00:03:1";
-            row("32 ticks") << 32 << none << none << NoticeStyle{} << "0:00:03:2";
-            row("no tick") << 0 << none << none << NoticeStyle{} << "";
-            row("a minute and three seconds")
-                << 630 << none << none << NoticeStyle{} << "1:00:03:0";
+            // clang-format off
+            row("28 ticks")                   << 28  << none           << none << NoticeStyle{}            << "0:00:02:8";
+            row("29 ticks")                   << 29  << nearMiss       << pity << NoticeStyle::Critical    << "0:00:02:9";
+            row("30 ticks")                   << 30  << congratulation << well << NoticeStyle::Information << "0:00:03:0";
+            row("31 ticks")                   << 31  << nearMiss       << pity << NoticeStyle::Critical    << "0:00:03:1";
+            row("32 ticks")                   << 32  << none           << none << NoticeStyle{}            << "0:00:03:2";
+            row("no tick")                    << 0   << none           << none << NoticeStyle{}            << "";
+            row("a minute and three seconds") << 630 << none           << none << NoticeStyle{}            << "1:00:03:0";
+            // clang-format on
         }
     }
 
@@ -121,17 +124,17 @@ private Q_SLOTS:
     // title and icon, and only then shows the time in the text box.
     void stopJudgesTheTime()
     {
-        QFETCH(QString, stop);
+        QFETCH(Step, stopping);
         QFETCH(int, ticks);
         QFETCH(QString, prompt);
         QFETCH(QString, shown);
 
-        QVERIFY(play(form(), {mainWindow::start, "tick:" + QString::number(ticks)}));
+        QVERIFY(play(form(), {click(mainWindow::start), test::ticks(ticks)}));
         QString shownTimeWhileNoticeUp = "not asked";
         run.desktop->onNotice = [&] {
             shownTimeWhileNoticeUp = textBoxText(form(), mainWindow::shownTime);
         };
-        QVERIFY(play(form(), {stop}));
+        QVERIFY(play(form(), {stopping}));
 
         if (prompt.isEmpty()) {
             QVERIFY(run.desktop->notices.empty());
@@ -151,8 +154,8 @@ private Q_SLOTS:
     {
         QStringList expected;
         for (int game = 1; game <= 12; ++game) {
-            QVERIFY(play(form(), {mainWindow::start, "tick:" + QString::number(game),
-                                  mainWindow::stop, mainWindow::again}));
+            QVERIFY(play(form(), {click(mainWindow::start), ticks(game), click(mainWindow::stop),
+                                  click(mainWindow::again)}));
             expected.prepend(QString::fromStdString(timeText(0, game)));
         }
         QCOMPARE(listItems(form()), expected);
@@ -162,32 +165,28 @@ private Q_SLOTS:
 
     void menuVariants_data()
     {
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QStringList>("list");
 
-        QTest::newRow("menu Start after Stop resumes the held count")
-            << QStringList{mainWindow::start, "tick:15", mainWindow::stop, "menu:start", "tick:1"}
-            << "0:00:01:6" << QStringList{};
-        QTest::newRow("menu Start while running keeps counting")
-            << QStringList{mainWindow::start, "tick:5", "menu:start", "tick:1"} << "0:00:00:6"
-            << QStringList{};
-        QTest::newRow("menu Again while running starts again from one tenth")
-            << QStringList{mainWindow::start, "tick:12", "menu:mone", "tick:1"} << "0:00:00:1"
-            << QStringList{""};
-        QTest::newRow("menu Again before any Stop files an empty line")
-            << QStringList{"menu:mone"} << "" << QStringList{""};
-        QTest::newRow("menu Again twice files the same time twice")
-            << QStringList{mainWindow::start, "tick:29", mainWindow::stop, "menu:mone", "menu:mone"}
-            << "" << QStringList{"0:00:02:9", "0:00:02:9"};
-        QTest::newRow("menu Stop before any Start files an empty line")
-            << QStringList{"menu:stop", mainWindow::again} << "" << QStringList{""};
+        const Step start = click(mainWindow::start);
+        const Step stop = click(mainWindow::stop);
+        const Step startItem = menuItem(mainWindow::startItem);
+        const Step againItem = menuItem(mainWindow::againItem);
+        // clang-format off
+        QTest::newRow("menu Start after Stop resumes the held count")         << Steps{start, ticks(15), stop, startItem, ticks(1)}         << "0:00:01:6" << QStringList{};
+        QTest::newRow("menu Start while running keeps counting")              << Steps{start, ticks(5), startItem, ticks(1)}                << "0:00:00:6" << QStringList{};
+        QTest::newRow("menu Again while running starts again from one tenth") << Steps{start, ticks(12), againItem, ticks(1)}               << "0:00:00:1" << QStringList{""};
+        QTest::newRow("menu Again before any Stop files an empty line")       << Steps{againItem}                                           << ""          << QStringList{""};
+        QTest::newRow("menu Again twice files the same time twice")           << Steps{start, ticks(29), stop, againItem, againItem}        << ""          << QStringList{"0:00:02:9", "0:00:02:9"};
+        QTest::newRow("menu Stop before any Start files an empty line")       << Steps{menuItem(mainWindow::stopItem), click(mainWindow::again)} << ""     << QStringList{""};
+        // clang-format on
     }
 
     // The menu commands run their own sequences, whatever the buttons show.
     void menuVariants()
     {
-        QFETCH(QStringList, steps);
+        QFETCH(Steps, steps);
         QVERIFY(play(form(), steps));
         QTEST(caption(form(), mainWindow::timeLabel), "label");
         QTEST(listItems(form()), "list");
@@ -196,7 +195,8 @@ private Q_SLOTS:
     // Stop chosen again from the menu judges the same time again.
     void menuStopAgainJudgesTheSameTimeAgain()
     {
-        QVERIFY(play(form(), {mainWindow::start, "tick:30", mainWindow::stop, "menu:stop"}));
+        QVERIFY(play(form(), {click(mainWindow::start), ticks(30), click(mainWindow::stop),
+                              menuItem(mainWindow::stopItem)}));
         QCOMPARE(run.desktop->notices.size(), 2U);
         QCOMPARE(run.desktop->notices[1].prompt, congratulation);
         QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString("0:00:03:0"));
@@ -205,21 +205,22 @@ private Q_SLOTS:
     // Clear list, by button or menu, empties the text box and the list and nothing else.
     void clearListLeavesButtonsAndStopwatch_data()
     {
-        QTest::addColumn<QString>("clear");
-        QTest::newRow("button") << mainWindow::clearList;
-        QTest::newRow("menu") << "menu:clear";
+        QTest::addColumn<Step>("clearing");
+        QTest::newRow("button") << click(mainWindow::clearList);
+        QTest::newRow("menu item") << menuItem(mainWindow::clearListItem);
     }
 
     void clearListLeavesButtonsAndStopwatch()
     {
-        QFETCH(QString, clear);
-        QVERIFY(play(form(), {mainWindow::start, "tick:7", mainWindow::stop, mainWindow::again,
-                              mainWindow::start, "tick:3", mainWindow::stop}));
-        QVERIFY(play(form(), {clear}));
+        QFETCH(Step, clearing);
+        QVERIFY(play(form(), {click(mainWindow::start), ticks(7), click(mainWindow::stop),
+                              click(mainWindow::again), click(mainWindow::start), ticks(3),
+                              click(mainWindow::stop)}));
+        QVERIFY(play(form(), {clearing}));
         QCOMPARE(listItems(form()), QStringList{});
         QCOMPARE(textBoxText(form(), mainWindow::shownTime), QString());
         QCOMPARE(enabledStates(form(), allButtons), QString("FFTTF"));
-        QVERIFY(play(form(), {"menu:start", "tick:1"}));
+        QVERIFY(play(form(), {menuItem(mainWindow::startItem), ticks(1)}));
         QCOMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:4"));
     }
 
@@ -232,9 +233,9 @@ private Q_SLOTS:
         QCOMPARE(client->size(), QSize(340, 178));
         QCOMPARE(window->minimumSize(), window->maximumSize());
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-        for (const QStringList& steps :
-             {QStringList{mainWindow::start, "tick:30"}, QStringList{mainWindow::stop},
-              QStringList{mainWindow::again}}) {
+        for (const Steps& steps :
+             {Steps{click(mainWindow::start), ticks(30)}, Steps{click(mainWindow::stop)},
+              Steps{click(mainWindow::again)}}) {
             QVERIFY(play(form(), steps));
             QCOMPARE(timeLabel->parentWidget(), client);
             QVERIFY(!client->rect().intersects(timeLabel->geometry()));
@@ -250,17 +251,19 @@ private Q_SLOTS:
 
         const QString gothic = "IPAPGothic";
         const QString rounded = "MotoyaLMaru";
-        QTest::newRow("Command1") << "スタート" << QRect(24, 8, 105, 25) << gothic;
-        QTest::newRow("Command2") << "ストップ" << QRect(24, 48, 105, 25) << gothic;
-        QTest::newRow("Command3") << "もう一度" << QRect(24, 88, 105, 25) << gothic;
-        QTest::newRow("Command5") << "トレーニング" << QRect(24, 128, 105, 25) << gothic;
-        QTest::newRow("Command4") << "リストクリア" << QRect(192, 128, 97, 25) << gothic;
-        QTest::newRow("Label3") << "ただいまのタイム" << QRect(160, 16, 105, 17) << gothic;
-        QTest::newRow("Text1") << "" << QRect(152, 32, 137, 33) << gothic;
-        QTest::newRow("Label2") << "今回の今までのタイム" << QRect(160, 72, 121, 17) << gothic;
-        QTest::newRow("List1") << "" << QRect(152, 88, 137, 40) << gothic;
-        QTest::newRow("Label1") << "" << QRect(152, 208, 121, 25) << rounded;
-        QTest::newRow("Label4") << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
+        // clang-format off
+        QTest::newRow(mainWindow::start)              << "スタート"               << QRect(24, 8, 105, 25)    << gothic;
+        QTest::newRow(mainWindow::stop)               << "ストップ"               << QRect(24, 48, 105, 25)   << gothic;
+        QTest::newRow(mainWindow::again)              << "もう一度"               << QRect(24, 88, 105, 25)   << gothic;
+        QTest::newRow(mainWindow::training)           << "トレーニング"           << QRect(24, 128, 105, 25)  << gothic;
+        QTest::newRow(mainWindow::clearList)          << "リストクリア"           << QRect(192, 128, 97, 25)  << gothic;
+        QTest::newRow(mainWindow::currentTimeCaption) << "ただいまのタイム"       << QRect(160, 16, 105, 17)  << gothic;
+        QTest::newRow(mainWindow::shownTime)          << ""                       << QRect(152, 32, 137, 33)  << gothic;
+        QTest::newRow(mainWindow::timesSoFarCaption)  << "今回の今までのタイム"   << QRect(160, 72, 121, 17)  << gothic;
+        QTest::newRow(mainWindow::results)            << ""                       << QRect(152, 88, 137, 40)  << gothic;
+        QTest::newRow(mainWindow::timeLabel)          << ""                       << QRect(152, 208, 121, 25) << rounded;
+        QTest::newRow(mainWindow::doNotMaximise)      << "最大化しないでください" << QRect(136, 240, 121, 17) << gothic;
+        // clang-format on
     }
 
     // Every control, named by the row, where the layout puts it, with its
@@ -283,18 +286,35 @@ private Q_SLOTS:
                 QVERIFY(!item->isCheckable());
             }
         }
-        QCOMPARE(seen,
-                 (QStringList{"menu=メニュー", "start=スタート", "stop=ストップ", "mone=もう一度",
-                              "clear=リストクリア", "line=-", "practice=トレーニング", "end=終了",
-                              "help=ヘルプ", "use=操作方法", "l=-", "ver=バージョン情報"}));
+        const auto entry = [](const char* name, const char* text) {
+            return QString::fromLatin1(name) + "=" + QString::fromUtf8(text);
+        };
+        // clang-format off
+        const QStringList expected{
+            entry(mainWindow::menu,             "メニュー"),
+            entry(mainWindow::startItem,        "スタート"),
+            entry(mainWindow::stopItem,         "ストップ"),
+            entry(mainWindow::againItem,        "もう一度"),
+            entry(mainWindow::clearListItem,    "リストクリア"),
+            entry(mainWindow::menuSeparator,    "-"),
+            entry(mainWindow::trainingItem,     "トレーニング"),
+            entry(mainWindow::exitItem,         "終了"),
+            entry(mainWindow::helpMenu,         "ヘルプ"),
+            entry(mainWindow::instructionsItem, "操作方法"),
+            entry(mainWindow::helpSeparator,    "-"),
+            entry(mainWindow::aboutItem,        "バージョン情報"),
+        };
+        // clang-format on
+        QCOMPARE(seen, expected);
     }
 
     // Tab runs the list, Again, Start, Stop, the text box, Clear list, Training; disabled
     // buttons are passed over.
     void tabOrderFollowsTheLayout()
     {
-        const QStringList focusable{"List1", "Command3", "Command1", "Command2",
-                                    "Text1", "Command4", "Command5"};
+        const QStringList focusable{
+            mainWindow::results,   mainWindow::again,     mainWindow::start,   mainWindow::stop,
+            mainWindow::shownTime, mainWindow::clearList, mainWindow::training};
         QWidget* first = control<QWidget>(form(), mainWindow::results);
         QStringList order{first->objectName()};
         for (QWidget* w = first->nextInFocusChain(); w != first; w = w->nextInFocusChain()) {
@@ -310,13 +330,14 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
-        QCOMPARE(reached, (QStringList{"Command1", "Text1", "Command4", "Command5"}));
+        QCOMPARE(reached, (QStringList{mainWindow::start, mainWindow::shownTime,
+                                       mainWindow::clearList, mainWindow::training}));
     }
 
     // All three windows show the program icon, crisp at twice and four times its size.
     void everyWindowShowsTheProgramIcon()
     {
-        QVERIFY(choose(form(), "use"));
+        QVERIFY(choose(form(), mainWindow::instructionsItem));
         QVERIFY(click(form(), mainWindow::training));
         for (const ui::Form* window :
              {static_cast<const ui::Form*>(&run.program->mainWindow()),
@@ -333,7 +354,7 @@ private Q_SLOTS:
     // Exit closes every window at once and quits.
     void exitEndsTheProgram()
     {
-        QVERIFY(play(form(), {mainWindow::start, "tick:3", "menu:end"}));
+        QVERIFY(play(form(), {click(mainWindow::start), ticks(3), menuItem(mainWindow::exitItem)}));
         QVERIFY(!form().isLoaded());
         QCOMPARE(run.desktop->quits, 1);
     }
@@ -351,10 +372,12 @@ private Q_SLOTS:
     {
         QVERIFY(click(form(), mainWindow::start));
         (void)QTest::qWaitFor(
-            [&] { return caption(form(), mainWindow::timeLabel) == "0:00:00:3"; });
+            [&] { return caption(form(), mainWindow::timeLabel) == QString("0:00:00:3"); });
         QCOMPARE(caption(form(), mainWindow::timeLabel), QString("0:00:00:3"));
         QVERIFY(click(form(), mainWindow::stop));
         const QString held = caption(form(), mainWindow::timeLabel);
+        // A fixed wait is what this checks: over more than two tenths that the
+        // timer would have counted, the held count does not move.
         QTest::qWait(250);
         QCOMPARE(caption(form(), mainWindow::timeLabel), held);
         QCOMPARE(textBoxText(form(), mainWindow::shownTime), held);
@@ -362,8 +385,6 @@ private Q_SLOTS:
 
 private:
     [[nodiscard]] const ui::MainWindow& form() const { return run.program->mainWindow(); }
-
-    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestMain)

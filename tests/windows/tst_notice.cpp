@@ -1,6 +1,6 @@
 // The real message boxes: modal to the whole program, with the title, text,
 // icon and single OK button of each notice.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/program.h"
 
 #include <QMessageBox>
@@ -15,15 +15,13 @@ using kadrelo::test::control;
 using kadrelo::test::textBoxText;
 using kadrelo::test::tick;
 
-class TestNotice : public QObject
+class TestNotice : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
+    // Every test here looks at real message boxes.
+    void init() { QVERIFY(real.start()); }
 
     void stopShowsTheJudgement_data()
     {
@@ -31,19 +29,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("icon");
-        QTest::newRow("three seconds") << 30 << "おめでとうございます"
-                                       << "いいですねー！！" << int(QMessageBox::Information);
-        QTest::newRow("a tenth short") << 29 << "ざんねんでした"
-                                       << "あーおしい・・・" << int(QMessageBox::Critical);
-        QTest::newRow("a tenth over") << 31 << "ざんねんでした"
-                                      << "あーおしい・・・" << int(QMessageBox::Critical);
+        // clang-format off
+        QTest::newRow("three seconds") << 30 << "おめでとうございます" << "いいですねー！！" << int(QMessageBox::Information);
+        QTest::newRow("a tenth short") << 29 << "ざんねんでした"       << "あーおしい・・・" << int(QMessageBox::Critical);
+        QTest::newRow("a tenth over")  << 31 << "ざんねんでした"       << "あーおしい・・・" << int(QMessageBox::Critical);
+        // clang-format on
     }
 
     // Stop waits for the player to dismiss the box, and only then shows the time.
     void stopShowsTheJudgement()
     {
         QFETCH(int, ticks);
-        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        const ui::MainWindow& mainWindow = real.program->mainWindow();
         QVERIFY(click(mainWindow, mainWindow::start));
         QVERIFY(tick(mainWindow, ticks));
         QString shownTime; // the main window's shown time while the box is up
@@ -71,22 +68,24 @@ private Q_SLOTS:
     // A stop on any other time shows no box at all.
     void stopOnAnotherTimeShowsNothing()
     {
-        const ui::MainWindow& mainWindow = run.program->mainWindow();
+        const ui::MainWindow& mainWindow = real.program->mainWindow();
         QVERIFY(click(mainWindow, mainWindow::start));
         QVERIFY(tick(mainWindow, 32));
         test::NextMessageBox box;
         QVERIFY(click(mainWindow, mainWindow::stop));
         QCOMPARE(textBoxText(mainWindow, mainWindow::shownTime), QString("0:00:03:2"));
+        // A fixed wait, as what is checked is that nothing comes: a box would
+        // have come up by now.
         QTest::qWait(50);
         QVERIFY(!box.shown());
     }
 
-    // The About message is a real information box too; ver returns once it is
-    // dismissed.
+    // The About message is a real information box too; its menu item returns
+    // once it is dismissed.
     void aboutIsAnInformationBox()
     {
         test::NextMessageBox box;
-        QVERIFY(choose(run.program->mainWindow(), "ver"));
+        QVERIFY(choose(real.program->mainWindow(), mainWindow::aboutItem));
         QVERIFY(box.answered());
         const test::ShownBox& seen = *box.shown();
         QCOMPARE(seen.title, QString::fromUtf8("バージョン情報"));
@@ -96,9 +95,6 @@ private Q_SLOTS:
         QVERIFY(seen.text.contains(u"\n     \u3000\u3000\u3000    ver1.01\n"));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
-
-private:
-    test::RunningProgramOn<ui::QtDesktop> run; // real message boxes
 };
 
 QTEST_MAIN(TestNotice)

@@ -94,7 +94,7 @@ private:
     void restart()
     {
         program_.reset();
-        test::readyApplication();
+        ui::bootstrapApplication();
         desktop_ = std::make_unique<PlayingDesktop>();
         desktop_->whileNoticeIsUp = [this] { playAgainstNotice(); };
         program_ = std::make_unique<ui::Program>(*desktop_);
@@ -108,7 +108,7 @@ private:
     void watchTimers()
     {
         const auto watch = [this](const ui::Form& form, Input tick) {
-            auto* timer = test::control<platform::IntervalTimer>(form, "Timer1");
+            auto* timer = test::tickTimer(form);
             if (timer == nullptr || timer->property("watched").toBool()) {
                 return;
             }
@@ -222,21 +222,21 @@ private:
         case Input::MainTraining:
             return click(program_->mainWindow(), mainWindow::training);
         case Input::MenuStart:
-            return choose("start");
+            return choose(mainWindow::startItem);
         case Input::MenuStop:
-            return choose("stop");
+            return choose(mainWindow::stopItem);
         case Input::MenuAgain:
-            return choose("mone");
+            return choose(mainWindow::againItem);
         case Input::MenuClearList:
-            return choose("clear");
+            return choose(mainWindow::clearListItem);
         case Input::MenuTraining:
-            return choose("practice");
+            return choose(mainWindow::trainingItem);
         case Input::MenuExit:
-            return choose("end");
+            return choose(mainWindow::exitItem);
         case Input::MenuInstructions:
-            return choose("use");
+            return choose(mainWindow::instructionsItem);
         case Input::MenuAbout:
-            return choose("ver");
+            return choose(mainWindow::aboutItem);
         case Input::MainTick:
             return tick(program_->mainWindow(), step.ticks);
         case Input::MainCloseRequest:
@@ -343,34 +343,39 @@ private:
         seen.instructionsWindow = window(program_->instructionsWindow());
         seen.trainingWindow = window(program_->trainingWindow());
         if (seen.mainWindow.loaded) {
-            const ui::Form& f1 = program_->mainWindow();
-            const auto own = [&f1](const char* name) { return ownEnabled(test::button(f1, name)); };
+            const ui::Form& main = program_->mainWindow();
+            const auto own = [&main](const char* name) {
+                return ownEnabled(test::button(main, name));
+            };
             seen.mainButtons = {.start = own(mainWindow::start),
                                 .stop = own(mainWindow::stop),
                                 .again = own(mainWindow::again),
                                 .clearList = own(mainWindow::clearList),
                                 .training = own(mainWindow::training)};
-            seen.shownTime = test::textBoxText(f1, "Text1");
-            seen.results = test::listItems(f1);
-            seen.mainLabel = test::caption(f1, "Label1");
-            seen.mainInterval = test::interval(f1);
-            if (qobject_cast<QMainWindow*>(f1.window())->menuBar()->isEnabled() !=
+            seen.shownTime = test::textBoxText(main, mainWindow::shownTime);
+            seen.results = test::listItems(main);
+            seen.mainLabel = test::caption(main, mainWindow::timeLabel);
+            seen.mainInterval = test::interval(main);
+            if (qobject_cast<QMainWindow*>(main.window())->menuBar()->isEnabled() !=
                 seen.mainWindow.enabled) {
                 seen.mainWindow.enabled = !seen.mainWindow.enabled; // shows up as a difference
             }
         }
         if (seen.instructionsWindow.loaded) {
-            seen.instructionsLabel = test::caption(program_->instructionsWindow(), "Label1");
+            seen.instructionsLabel =
+                test::caption(program_->instructionsWindow(), instructionsWindow::instructions);
         }
         if (seen.trainingWindow.loaded) {
-            const ui::Form& f3 = program_->trainingWindow();
-            const auto own = [&f3](const char* name) { return ownEnabled(test::button(f3, name)); };
+            const ui::Form& training = program_->trainingWindow();
+            const auto own = [&training](const char* name) {
+                return ownEnabled(test::button(training, name));
+            };
             seen.trainingButtons = {.start = own(trainingWindow::start),
                                     .stop = own(trainingWindow::stop),
                                     .reset = own(trainingWindow::reset),
                                     .endTraining = own(trainingWindow::endTraining)};
-            seen.trainingLabel = test::caption(f3, "Label1");
-            seen.trainingInterval = test::interval(f3);
+            seen.trainingLabel = test::caption(training, trainingWindow::timeLabel);
+            seen.trainingInterval = test::interval(training);
         }
         seen.notices = desktop_->notices;
         seen.beeps = desktop_->beeps;

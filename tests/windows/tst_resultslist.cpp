@@ -3,7 +3,7 @@
 // anywhere across it, the scroll bar once the rows overflow, and every entry an
 // item that a screen reader can name; and the list's own store, which keeps
 // every entry's text wherever one is filed or removed.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 #include "ui/resultslist.h"
 
 #include <QAbstractItemModelTester>
@@ -14,11 +14,17 @@
 #include <QStyleOptionSlider>
 #include <QStyleOptionViewItem>
 
+#include <cstdint>
+
 using namespace kadrelo;
 namespace mainWindow = kadrelo::names::mainWindow;
+using kadrelo::test::click;
 using kadrelo::test::control;
 using kadrelo::test::listItems;
+using kadrelo::test::menuItem;
 using kadrelo::test::play;
+using kadrelo::test::Steps;
+using kadrelo::test::ticks;
 
 namespace {
 
@@ -28,18 +34,42 @@ QString filed(int ticks)
     return QString::fromStdString(timeText(0, ticks));
 }
 
+// A change made to the list's store: a text filed at a row, the entry at a
+// row removed, or every entry cleared.
+struct Change
+{
+    enum class Kind : std::uint8_t { File, Remove, Clear };
+    Kind kind = Kind::Clear;
+    int row = 0;
+    QString text;
+};
+
+Change fileAt(int row, const QString& text)
+{
+    return {Change::Kind::File, row, text};
+}
+
+Change removeAt(int row)
+{
+    return {Change::Kind::Remove, row, {}};
+}
+
+Change clearAll()
+{
+    return {Change::Kind::Clear, 0, {}};
+}
+
+using Changes = QList<Change>;
+
 } // namespace
 
-class TestResultsList : public QObject
+Q_DECLARE_METATYPE(Change)
+
+class TestResultsList : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
-
     void rowsStackNewestFirst_data() { fillings(); }
 
     // Each row lies just below the newer one, as tall as the delegate makes
@@ -134,7 +164,7 @@ private Q_SLOTS:
             const QRect oldest = list->visualRect(list->model()->index(games - 1, 0));
             QVERIFY(list->viewport()->rect().contains(oldest));
         }
-        QVERIFY(play(form(), {mainWindow::clearList}));
+        QVERIFY(play(form(), {click(mainWindow::clearList)}));
         settle();
         QCOMPARE(rows(list), 0);
         QVERIFY(!list->verticalScrollBar()->isVisible());
@@ -180,7 +210,8 @@ private Q_SLOTS:
         list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
         settle();
         QVERIFY(!list->viewport()->rect().contains(list->visualRect(list->model()->index(0, 0))));
-        QVERIFY(play(form(), {mainWindow::start, "tick:30", mainWindow::stop, mainWindow::again}));
+        QVERIFY(play(form(), {click(mainWindow::start), ticks(30), click(mainWindow::stop),
+                              click(mainWindow::again)}));
         settle();
         const QRect newest = list->visualRect(list->model()->index(0, 0));
         QVERIFY(list->viewport()->rect().contains(newest));
@@ -262,29 +293,23 @@ private Q_SLOTS:
             QCOMPARE(item->role(), QAccessible::ListItem);
             QCOMPARE(item->text(QAccessible::Name), entries.at(row));
         }
-        QVERIFY(play(form(), {mainWindow::clearList}));
+        QVERIFY(play(form(), {click(mainWindow::clearList)}));
         settle();
         QCOMPARE(list->childCount(), 0);
     }
 
     void entriesKeepTheirTexts_data()
     {
-        QTest::addColumn<QStringList>("steps"); // "+row:text" files, "-row" removes, "clear"
-        QTest::addColumn<QStringList>("rows");  // what the list shows, top first
+        QTest::addColumn<Changes>("changes");
+        QTest::addColumn<QStringList>("rows"); // what the list shows, top first
 
-        QTest::newRow("filed at the top")
-            << QStringList{"+0:0:00:01:2", "+0:", "+0:時間", "+0:0:00:10:0"}
-            << QStringList{"0:00:10:0", "時間", "", "0:00:01:2"};
-        QTest::newRow("filed between and at the bottom")
-            << QStringList{"+0:a", "+0:ccc", "+1:bb", "+3:dddd", "+2:"}
-            << QStringList{"ccc", "bb", "", "a", "dddd"};
-        QTest::newRow("filed beyond either end, at that end")
-            << QStringList{"+0:b", "+9:c", "+-1:a"} << QStringList{"a", "b", "c"};
-        QTest::newRow("removed at the top, between and at the bottom")
-            << QStringList{"+0:a", "+0:", "+0:ccc", "+0:dd", "+0:e", "-0", "-1", "-2", "-7", "--1"}
-            << QStringList{"dd", ""};
-        QTest::newRow("emptied, then filed again")
-            << QStringList{"+0:a", "+0:b", "clear", "clear", "+0:c", "+0:"} << QStringList{"", "c"};
+        // clang-format off
+        QTest::newRow("filed at the top")                               << Changes{fileAt(0, "0:00:01:2"), fileAt(0, ""), fileAt(0, "時間"), fileAt(0, "0:00:10:0")}                   << QStringList{"0:00:10:0", "時間", "", "0:00:01:2"};
+        QTest::newRow("filed between and at the bottom")                << Changes{fileAt(0, "a"), fileAt(0, "ccc"), fileAt(1, "bb"), fileAt(3, "dddd"), fileAt(2, "")}               << QStringList{"ccc", "bb", "", "a", "dddd"};
+        QTest::newRow("filed beyond either end, at that end")           << Changes{fileAt(0, "b"), fileAt(9, "c"), fileAt(-1, "a")}                                                   << QStringList{"a", "b", "c"};
+        QTest::newRow("removed at the top, between and at the bottom") << Changes{fileAt(0, "a"), fileAt(0, ""), fileAt(0, "ccc"), fileAt(0, "dd"), fileAt(0, "e"), removeAt(0), removeAt(1), removeAt(2), removeAt(7), removeAt(-1)} << QStringList{"dd", ""};
+        QTest::newRow("emptied, then filed again")                      << Changes{fileAt(0, "a"), fileAt(0, "b"), clearAll(), clearAll(), fileAt(0, "c"), fileAt(0, "")}             << QStringList{"", "c"};
+        // clang-format on
     }
 
     // Wherever a text is filed or an entry removed, every other entry keeps
@@ -292,19 +317,22 @@ private Q_SLOTS:
     // happens (the model tester fails the test otherwise).
     void entriesKeepTheirTexts()
     {
-        QFETCH(QStringList, steps);
+        QFETCH(Changes, changes);
         QFETCH(QStringList, rows);
         ui::ResultsList list(nullptr);
         QAbstractItemModelTester tester(list.model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        for (const QString& step : steps) {
-            if (step == u"clear") {
+        for (const Change& change : changes) {
+            switch (change.kind) {
+            case Change::Kind::File:
+                list.insertItem(change.row, change.text);
+                break;
+            case Change::Kind::Remove:
+                list.removeItem(change.row);
+                break;
+            case Change::Kind::Clear:
                 list.clear();
-            } else if (step.startsWith(u'+')) {
-                const qsizetype colon = step.indexOf(u':');
-                list.insertItem(step.mid(1, colon - 1).toInt(), step.mid(colon + 1));
-            } else {
-                list.removeItem(step.mid(1).toInt());
+                break;
             }
         }
         QCOMPARE(list.count(), rows.size());
@@ -322,24 +350,24 @@ private:
     // menu Stop with nothing counted.
     static void fillings()
     {
-        QTest::addColumn<QStringList>("before"); // steps before the games
+        QTest::addColumn<Steps>("before"); // steps before the games
         QTest::addColumn<int>("games");
-        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<Steps>("after");
         QTest::addColumn<QStringList>("entries"); // newest first
 
-        const QStringList emptyEntry{"menu:stop", "menu:mone"};
+        const Steps emptyEntry{menuItem(mainWindow::stopItem), menuItem(mainWindow::againItem)};
+        const Steps none;
         QStringList nine;
         for (int game = 9; game >= 1; --game) {
             nine << filed(game * 7);
         }
-        QTest::newRow("one time") << QStringList{} << 1 << QStringList{} << QStringList{filed(7)};
-        QTest::newRow("times, more than fit") << QStringList{} << 9 << QStringList{} << nine;
-        QTest::newRow("empty entry oldest")
-            << emptyEntry << 9 << QStringList{} << nine + QStringList{QString()};
-        QTest::newRow("empty entry newest")
-            << QStringList{} << 9 << emptyEntry << QStringList{QString()} + nine;
-        QTest::newRow("empty entry only")
-            << emptyEntry << 0 << QStringList{} << QStringList{QString()};
+        // clang-format off
+        QTest::newRow("one time")             << none       << 1 << none       << QStringList{filed(7)};
+        QTest::newRow("times, more than fit") << none       << 9 << none       << nine;
+        QTest::newRow("empty entry oldest")   << emptyEntry << 9 << none       << nine + QStringList{QString()};
+        QTest::newRow("empty entry newest")   << none       << 9 << emptyEntry << QStringList{QString()} + nine;
+        QTest::newRow("empty entry only")     << emptyEntry << 0 << none       << QStringList{QString()};
+        // clang-format on
     }
 
     // Lists longer than the list box shows: a row more, a few, and many.
@@ -355,9 +383,9 @@ private:
     // The steps of the row before, its games, the steps after.
     [[nodiscard]] bool fill() const
     {
-        QFETCH(QStringList, before);
+        QFETCH(Steps, before);
         QFETCH(int, games);
-        QFETCH(QStringList, after);
+        QFETCH(Steps, after);
         return play(form(), before) && playGames(games) && play(form(), after);
     }
 
@@ -365,8 +393,8 @@ private:
     [[nodiscard]] bool playGames(int games) const
     {
         for (int game = 1; game <= games; ++game) {
-            if (!play(form(), {mainWindow::start, "tick:" + QString::number(game * 7),
-                               mainWindow::stop, mainWindow::again})) {
+            if (!play(form(), {click(mainWindow::start), ticks(game * 7), click(mainWindow::stop),
+                               click(mainWindow::again)})) {
                 return false;
             }
         }
@@ -388,8 +416,6 @@ private:
     static int rows(const QListView* list) { return list->model()->rowCount(); }
 
     [[nodiscard]] const ui::MainWindow& form() const { return run.program->mainWindow(); }
-
-    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestResultsList)

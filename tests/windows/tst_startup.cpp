@@ -12,7 +12,7 @@ private Q_SLOTS:
     void noDisplayFailsCleanly_data()
     {
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("message");
         QTest::newRow("no display set")
             << QString()
             << "kadrelo: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n";
@@ -37,7 +37,7 @@ private Q_SLOTS:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 1);
         QCOMPARE(program.readAllStandardOutput(), QByteArray());
-        QTEST(QString::fromUtf8(program.readAllStandardError()), "line");
+        QTEST(QString::fromUtf8(program.readAllStandardError()), "message");
     }
 
     // With a platform that needs no display the program is up and waiting.

@@ -1,6 +1,6 @@
 // The training window: its button states, the visible stopwatch that keeps its
 // count between visits, and the way back to the main window.
-#include "tests/support/testsupport.h"
+#include "tests/support/programtest.h"
 
 #include <memory>
 
@@ -13,42 +13,48 @@ using kadrelo::test::click;
 using kadrelo::test::control;
 using kadrelo::test::enabledStates;
 using kadrelo::test::interval;
+using kadrelo::test::menuItem;
 using kadrelo::test::play;
+using kadrelo::test::Step;
+using kadrelo::test::Steps;
 using kadrelo::test::tick;
+using kadrelo::test::ticks;
 
 namespace {
 
-const QStringList trainingButtons{"Command1", "Command2", "Command3", "Command4"};
+const QStringList trainingButtons{trainingWindow::start, trainingWindow::stop,
+                                  trainingWindow::reset, trainingWindow::endTraining};
+
+// The two ways to the training window from the main window.
+const Step byButton = click(mainWindow::training);
+const Step byMenu = menuItem(mainWindow::trainingItem);
 
 } // namespace
 
-class TestTraining : public QObject
+class TestTraining : public test::ProgramTest
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { test::quietOffscreenPlatform(); }
-
-    void init() { QVERIFY(run.start()); }
-    void cleanup() { run.finish(); }
-
     void opening_data()
     {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<bool>("form1Visible");
-        QTest::addColumn<bool>("form1Enabled");
-        QTest::newRow("Training button") << mainWindow::training << true << false;
-        QTest::newRow("Training menu item") << "practice" << false << true;
+        QTest::addColumn<Step>("way");
+        QTest::addColumn<bool>("mainVisible");
+        QTest::addColumn<bool>("mainEnabled");
+        // clang-format off
+        QTest::newRow("Training button")    << byButton << true  << false;
+        QTest::newRow("Training menu item") << byMenu   << false << true;
+        // clang-format on
     }
 
     // The button keeps the main window in view but disabled, the menu item hides
     // it; either way the training window opens with all four buttons enabled.
     void opening()
     {
-        QFETCH(QString, way);
+        QFETCH(Step, way);
         QVERIFY(openTraining(way));
-        QTEST(mainWindow().window()->isVisible(), "form1Visible");
-        QTEST(mainWindow().window()->isEnabled(), "form1Enabled");
+        QTEST(mainWindow().window()->isVisible(), "mainVisible");
+        QTEST(mainWindow().window()->isEnabled(), "mainEnabled");
         QVERIFY(trainingWindow().window()->isVisible());
         QCOMPARE(enabledStates(trainingWindow(), trainingButtons), QString("TTTT"));
         QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
@@ -58,26 +64,26 @@ private Q_SLOTS:
 
     void buttonStates_data()
     {
-        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<Steps>("steps");
         QTest::addColumn<QString>("enabled");
         QTest::addColumn<int>("interval");
-        QTest::newRow("Start") << QStringList{trainingWindow::start} << "FTFT" << 100;
-        QTest::newRow("Start, Stop")
-            << QStringList{trainingWindow::start, trainingWindow::stop} << "FFTT" << 0;
-        QTest::newRow("Start, Stop, Reset")
-            << QStringList{trainingWindow::start, trainingWindow::stop, trainingWindow::reset}
-            << "TFFT" << 0;
-        QTest::newRow("Stop first") << QStringList{trainingWindow::stop} << "FFTT" << 0;
-        QTest::newRow("Reset first") << QStringList{trainingWindow::reset} << "TFFT" << 0;
-        QTest::newRow("disabled Start and Reset do nothing while running")
-            << QStringList{trainingWindow::start, trainingWindow::start, trainingWindow::reset}
-            << "FTFT" << 100;
+        const Step start = click(trainingWindow::start);
+        const Step stop = click(trainingWindow::stop);
+        const Step reset = click(trainingWindow::reset);
+        // clang-format off
+        QTest::newRow("Start")                                             << Steps{start}               << "FTFT" << 100;
+        QTest::newRow("Start, Stop")                                       << Steps{start, stop}         << "FFTT" << 0;
+        QTest::newRow("Start, Stop, Reset")                                << Steps{start, stop, reset}  << "TFFT" << 0;
+        QTest::newRow("Stop first")                                        << Steps{stop}                << "FFTT" << 0;
+        QTest::newRow("Reset first")                                       << Steps{reset}               << "TFFT" << 0;
+        QTest::newRow("disabled Start and Reset do nothing while running") << Steps{start, start, reset} << "FTFT" << 100;
+        // clang-format on
     }
 
     void buttonStates()
     {
-        QFETCH(QStringList, steps);
-        QVERIFY(openTraining(mainWindow::training));
+        QFETCH(Steps, steps);
+        QVERIFY(openTraining(byButton));
         QVERIFY(play(trainingWindow(), steps));
         QTEST(enabledStates(trainingWindow(), trainingButtons), "enabled");
         QTEST(interval(trainingWindow()), "interval");
@@ -86,7 +92,7 @@ private Q_SLOTS:
     // Stop right after opening captures the empty label: no notice, nothing shown.
     void stopFirstShowsNoNotice()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         QVERIFY(click(trainingWindow(), trainingWindow::stop));
         QVERIFY(run.desktop->notices.empty());
         QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
@@ -95,7 +101,7 @@ private Q_SLOTS:
     // The running time is in view, and the stopped time stays in view after the notice.
     void stopAtThreeSecondsCongratulatesAndKeepsTheTime()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         QVERIFY(click(trainingWindow(), trainingWindow::start));
         QVERIFY(tick(trainingWindow(), 30));
         QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:03:0"));
@@ -109,27 +115,26 @@ private Q_SLOTS:
     // The count outlives the window: only Reset returns it to zero.
     void countSurvivesEndTraining_data()
     {
-        QTest::addColumn<QStringList>("firstVisit");
-        QTest::addColumn<QStringList>("secondVisit");
+        QTest::addColumn<Steps>("firstVisit");
+        QTest::addColumn<Steps>("secondVisit");
         QTest::addColumn<QString>("firstTick");
-        QTest::newRow("Start again continues the kept count")
-            << QStringList{trainingWindow::start, "tick:15"} << QStringList{trainingWindow::start}
-            << "0:00:01:6";
-        QTest::newRow("Reset, then Start, begins at one tenth")
-            << QStringList{trainingWindow::start, "tick:29", trainingWindow::stop}
-            << QStringList{trainingWindow::reset, trainingWindow::start} << "0:00:00:1";
+        const Step start = click(trainingWindow::start);
+        // clang-format off
+        QTest::newRow("Start again continues the kept count")    << Steps{start, ticks(15)}                             << Steps{start}                                  << "0:00:01:6";
+        QTest::newRow("Reset, then Start, begins at one tenth") << Steps{start, ticks(29), click(trainingWindow::stop)} << Steps{click(trainingWindow::reset), start} << "0:00:00:1";
+        // clang-format on
     }
 
     void countSurvivesEndTraining()
     {
-        QFETCH(QStringList, firstVisit);
-        QFETCH(QStringList, secondVisit);
-        QVERIFY(openTraining(mainWindow::training));
+        QFETCH(Steps, firstVisit);
+        QFETCH(Steps, secondVisit);
+        QVERIFY(openTraining(byButton));
         QVERIFY(play(trainingWindow(), firstVisit));
         QVERIFY(click(trainingWindow(), trainingWindow::endTraining));
         test::flushDeletes();
 
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString());
         QCOMPARE(enabledStates(trainingWindow(), trainingButtons), QString("TTTT"));
         QVERIFY(play(trainingWindow(), secondVisit));
@@ -139,12 +144,14 @@ private Q_SLOTS:
 
     void leaving_data()
     {
-        QTest::addColumn<QString>("way");
+        QTest::addColumn<Step>("way");
         QTest::addColumn<bool>("byCloseRequest");
-        QTest::newRow("button, End training") << mainWindow::training << false;
-        QTest::newRow("menu item, End training") << "practice" << false;
-        QTest::newRow("button, close request") << mainWindow::training << true;
-        QTest::newRow("menu item, close request") << "practice" << true;
+        // clang-format off
+        QTest::newRow("button, End training")     << byButton << false;
+        QTest::newRow("menu item, End training")  << byMenu   << false;
+        QTest::newRow("button, close request")    << byButton << true;
+        QTest::newRow("menu item, close request") << byMenu   << true;
+        // clang-format on
     }
 
     // End training, or a window manager's close request, works while the
@@ -152,13 +159,13 @@ private Q_SLOTS:
     // and enabled.
     void leaving()
     {
-        QFETCH(QString, way);
+        QFETCH(Step, way);
         QFETCH(bool, byCloseRequest);
         QVERIFY(openTraining(way));
         QVERIFY(click(trainingWindow(), trainingWindow::start));
         QVERIFY(tick(trainingWindow(), 4));
         QPointer<platform::IntervalTimer> timer =
-            control<platform::IntervalTimer>(trainingWindow(), "Timer1");
+            control<platform::IntervalTimer>(trainingWindow(), trainingWindow::tickTimer);
         if (byCloseRequest) {
             trainingWindow().window()->close();
         } else {
@@ -176,7 +183,7 @@ private Q_SLOTS:
     // The main window cannot be closed while it waits, disabled, for training to end.
     void disabledMainWindowIgnoresItsCloseBox()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         mainWindow().window()->close();
         QVERIFY(mainWindow().isLoaded());
         QCOMPARE(run.desktop->quits, 0);
@@ -189,7 +196,7 @@ private Q_SLOTS:
     {
         QVERIFY(click(mainWindow(), mainWindow::start));
         QVERIFY(tick(mainWindow(), 10));
-        QVERIFY(choose(mainWindow(), "practice"));
+        QVERIFY(choose(mainWindow(), mainWindow::trainingItem));
         QVERIFY(!mainWindow().window()->isVisible());
         QVERIFY(tick(mainWindow(), 20));
         QVERIFY(click(trainingWindow(), trainingWindow::endTraining));
@@ -203,19 +210,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<QString>("face");
-        QTest::newRow("Command1") << "スタート" << QRect(16, 8, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command2") << "ストップ" << QRect(16, 40, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command3") << "リセット" << QRect(16, 72, 105, 25) << "IPAPGothic";
-        QTest::newRow("Command4") << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
-        QTest::newRow("Label2") << "タイム" << QRect(176, 8, 81, 17) << "MotoyaLMaru";
-        QTest::newRow("Label1") << "" << QRect(152, 32, 121, 25) << "MotoyaLMaru";
+        // clang-format off
+        QTest::newRow(trainingWindow::start)       << "スタート"         << QRect(16, 8, 105, 25)   << "IPAPGothic";
+        QTest::newRow(trainingWindow::stop)        << "ストップ"         << QRect(16, 40, 105, 25)  << "IPAPGothic";
+        QTest::newRow(trainingWindow::reset)       << "リセット"         << QRect(16, 72, 105, 25)  << "IPAPGothic";
+        QTest::newRow(trainingWindow::endTraining) << "トレーニング終了" << QRect(136, 80, 137, 17) << "IPAPGothic";
+        QTest::newRow(trainingWindow::timeCaption) << "タイム"           << QRect(176, 8, 81, 17)   << "MotoyaLMaru";
+        QTest::newRow(trainingWindow::timeLabel)   << ""                 << QRect(152, 32, 121, 25) << "MotoyaLMaru";
+        // clang-format on
     }
 
     // The training window's controls, named by the row, where the layout puts
     // them, all in view.
     void layout()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         QCOMPARE(trainingWindow().window()->windowTitle(), QString("トレーニング"));
         QCOMPARE(trainingWindow().window()->size(), QSize(313, 103));
         QVERIFY(test::controlMatchesLayout(trainingWindow()));
@@ -226,7 +235,7 @@ private Q_SLOTS:
     // No minimise, maximise or close button, and no system menu.
     void windowHasNoControlBox()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         const Qt::WindowFlags flags = trainingWindow().window()->windowFlags();
         QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowSystemMenuHint));
@@ -239,23 +248,25 @@ private Q_SLOTS:
     // Tab runs Stop, Start, Reset, End training.
     void tabOrderFollowsTheLayout()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         QStringList reached{QApplication::focusWidget()->objectName()};
         for (int i = 0; i < 4; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             reached << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(reached,
-                 (QStringList{"Command2", "Command1", "Command3", "Command4", "Command2"}));
+                 (QStringList{trainingWindow::stop, trainingWindow::start, trainingWindow::reset,
+                              trainingWindow::endTraining, trainingWindow::stop}));
     }
 
     // The real timer runs the visible label.
     void realTimerCountsInView()
     {
-        QVERIFY(openTraining(mainWindow::training));
+        QVERIFY(openTraining(byButton));
         QVERIFY(click(trainingWindow(), trainingWindow::start));
-        (void)QTest::qWaitFor(
-            [&] { return caption(trainingWindow(), trainingWindow::timeLabel) == "0:00:00:2"; });
+        (void)QTest::qWaitFor([&] {
+            return caption(trainingWindow(), trainingWindow::timeLabel) == QString("0:00:00:2");
+        });
         QCOMPARE(caption(trainingWindow(), trainingWindow::timeLabel), QString("0:00:00:2"));
         QVERIFY(click(trainingWindow(), trainingWindow::stop));
     }
@@ -263,11 +274,9 @@ private Q_SLOTS:
 private:
     // Opens the training window by the Training button or menu item and makes it
     // the active window; false, with the test failed, when it did not open.
-    [[nodiscard]] bool openTraining(const QString& way)
+    [[nodiscard]] bool openTraining(const Step& way)
     {
-        const bool asked = way == "practice" ? choose(mainWindow(), "practice")
-                                             : click(mainWindow(), way.toLatin1().constData());
-        if (!asked) {
+        if (!play(mainWindow(), {way})) {
             return false;
         }
         [this] {
@@ -284,8 +293,6 @@ private:
     {
         return run.program->trainingWindow();
     }
-
-    test::RunningProgram run;
 };
 
 QTEST_MAIN(TestTraining)
