@@ -141,7 +141,7 @@ qt_options=(
 # whole, so that a broken build is never taken for one.
 #   cross_build_into SOURCE PREFIX CMAKE_OPTION...
 cross_build_into() {
-    local source="$1" prefix="$2"
+    local source="$1" prefix="$2" started=$SECONDS
     shift 2
     mkdir -p "$(dirname "$prefix")"
     scratch="$(mktemp -d "$(dirname "$prefix")/.build-XXXXXX")"
@@ -158,6 +158,7 @@ cross_build_into() {
     mv "$scratch/stage$prefix" "$prefix"
     rm -rf "$scratch"
     scratch=""
+    say "Built $(basename "$(dirname "$prefix")") in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
 }
 
 build_qt() {
