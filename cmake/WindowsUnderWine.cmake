@@ -1,20 +1,22 @@
 # A Windows build made on Linux runs its own programs (the icon tool, the
-# tests) under Wine, through cmake/wine-run.sh, which finds the DLLs in Qt's
-# and the compiler's folders and, for the tests, the fonts in the build folder.
+# tests) under Wine, through cmake/wine-run.sh, which finds the DLLs in the
+# build folder's own copy of Qt's and the compiler's and, for the tests, the
+# fonts in the build folder. With these copies the build folder runs wherever
+# the clone is at the same path: the game builds in Debian 13 (in a chroot on
+# other releases) and its tests run under the machine's own Wine.
 find_program(KADRELO_WINE wine)
 if(NOT KADRELO_WINE)
-    message(FATAL_ERROR "A Windows build on Linux needs Wine to run its tools: install wine and wine64")
+    message(FATAL_ERROR "A Windows build on Linux needs Wine to run its tools: install wine")
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/MinGWRuntime.cmake)
-set(dll_dirs)
-foreach(dll IN LISTS KADRELO_MINGW_RUNTIME)
-    get_filename_component(dir "${dll}" DIRECTORY)
-    list(APPEND dll_dirs "${dir}")
-endforeach()
-list(REMOVE_DUPLICATES dll_dirs)
-list(JOIN dll_dirs ":" dll_path)
-set(KADRELO_WINE_DLL_PATH "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}:${dll_path}")
+# Qt's DLLs in bin/ and its plugins in plugins/ beside it, where a relocatable
+# Qt finds them from Qt6Core.dll's folder.
+set(KADRELO_WINE_RUNTIME ${PROJECT_BINARY_DIR}/wine-runtime)
+file(GLOB qt_dlls ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}/*.dll)
+file(COPY ${qt_dlls} ${KADRELO_MINGW_RUNTIME} DESTINATION ${KADRELO_WINE_RUNTIME}/bin)
+file(COPY ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/ DESTINATION ${KADRELO_WINE_RUNTIME}/plugins)
+set(KADRELO_WINE_DLL_PATH "${KADRELO_WINE_RUNTIME}/bin")
 
 # The Japanese faces the game ships, where the tests' offscreen platform finds
 # them: on Windows it draws only with the fonts of one folder.

@@ -37,7 +37,13 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-chroot_bind "$root"
+# Another release's Windows and web steps build in Debian 13: they are given
+# this machine's Debian 13 chroot, at the same path, with its cache.
+shared=()
+if [[ "$release" != trixie && -z "${KADRELO_CI_LINUX_ONLY:-}" ]]; then
+    shared+=("$(chroot_make trixie)")
+fi
+chroot_bind "$root" "${shared[@]}"
 
 # A fresh clone of the committed HEAD in a folder of its own inside the
 # chroot, where .ci/run knows it is in a release chroot and starts no chroot

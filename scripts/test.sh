@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up and builds Kadrelo, then runs the whole test suite without a display,
 # and the same suite again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer. Both halves run whatever the first one found;
-# the script fails at the end if either failed.
+# UndefinedBehaviorSanitizer (KADRELO_SANITIZERS=0 leaves that half out). Both
+# halves run whatever the first one found; the script fails at the end if
+# either failed.
 set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$repo_root/scripts/setup.sh"
@@ -17,14 +18,19 @@ normal_time=$((SECONDS - started))
 cd "$repo_root"
 started=$SECONDS
 sanitized=passed
-{
-    cmake --preset sanitizers ${KADRELO_CMAKE_ARGS:-} &&
-        cmake --build --preset sanitizers --parallel &&
-        ctest --preset sanitizers --parallel "$(nproc)"
-} || sanitized=failed
+if [[ "${KADRELO_SANITIZERS:-1}" == 0 ]]; then
+    sanitized="not run (KADRELO_SANITIZERS=0)"
+else
+    {
+        cmake --preset sanitizers ${KADRELO_CMAKE_ARGS:-} &&
+            cmake --build --preset sanitizers --parallel &&
+            ctest --preset sanitizers --parallel "$(nproc)"
+    } || sanitized=failed
+fi
 
 sanitized_time=$((SECONDS - started))
 
 echo "Test suite: $normal ($((normal_time / 60)) min $((normal_time % 60)) s);" \
     "with the sanitizers, built and run: $sanitized ($((sanitized_time / 60)) min $((sanitized_time % 60)) s)"
-[[ "$normal" == passed && "$sanitized" == passed ]]
+[[ "$sanitized" == failed ]] && sanitized_ok=no || sanitized_ok=yes
+[[ "$normal" == passed && "$sanitized_ok" == yes ]]

@@ -1,17 +1,55 @@
 #!/usr/bin/env bash
-# Builds Kadrelo for 64-bit Windows on Debian: installs the missing packages of
-# scripts/packages/windows.txt, cross-builds Qt from Debian's own qt6-base
-# source (the host Qt's version) and GoogleTest once into a cache outside the
-# clone, then builds the game and its tests in build-windows/ and packs a
-# portable zip and the installer there.
+# Builds Kadrelo for 64-bit Windows, on Debian 12, 13 or testing, with one
+# toolchain whatever the machine runs: Debian 13's MinGW-w64 and Qt cross-built
+# from Debian 13's qt6-base source (Qt 6.8 LTS). On Debian 13 it builds
+# directly; elsewhere in the cached Debian 13 chroot (scripts/debian13.sh),
+# which sees the clone at its own path. Qt and GoogleTest for Windows are
+# built once into the cache of that Debian 13; then the game and its tests go
+# into build-windows/ with a portable zip and the installer.
 #
-#   KADRELO_CACHE_DIR         the cache (default /var/cache/kadrelo)
+# Then `scripts/windows.sh test` runs the Windows build's tests
+# (`ctest --preset windows`) under this machine's own Wine, installing what
+# they need (scripts/packages/wine*.txt): build-windows/ carries the Qt and
+# MinGW DLLs the tests load, so the folder runs as well outside the chroot as
+# inside it. Where this release packages no Wine (testing, today), they run
+# under Debian 13's, in its chroot.
+#
+#   KADRELO_CACHE_DIR         the Debian 13 side's cache (default /var/cache/kadrelo)
 #   KADRELO_WINDOWS_BUILD_DIR the game's build folder (default build-windows)
 #   KADRELO_CMAKE_ARGS        more arguments for the game's configure step
 #   KADRELO_JOBS              parallel jobs (default: the CPUs this may use)
 set -euo pipefail
 
-repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+
+say() { printf '== %s\n' "$*"; }
+
+# Whether this release has a Wine of its own to run the tests with.
+wine_here() {
+    [[ "$codename" == trixie ]] || apt-cache policy wine 2>/dev/null | grep -q 'Candidate: [0-9]'
+}
+
+if [[ "${1:-}" == test ]]; then
+    if ! wine_here; then
+        say "No Wine in this release: the tests run under Debian 13's"
+        exec bash "$repo_root/scripts/debian13.sh" bash "$repo_root/scripts/windows.sh" test
+    fi
+    bash "$repo_root/scripts/install-packages.sh" wine
+    cd "$repo_root"
+    exec ctest --preset windows --parallel "${KADRELO_JOBS:-$(nproc)}"
+fi
+
+# Outside Debian 13: what the tests under Wine need on this machine, then the
+# build itself in Debian 13.
+if [[ "$codename" != trixie ]]; then
+    if wine_here; then
+        bash "$repo_root/scripts/install-packages.sh" wine
+    fi
+    say "Building in Debian 13 (scripts/debian13.sh)"
+    exec bash "$repo_root/scripts/debian13.sh" bash "$repo_root/scripts/windows.sh"
+fi
+
 build_dir="${KADRELO_WINDOWS_BUILD_DIR:-$repo_root/build-windows}"
 cache_dir="${KADRELO_CACHE_DIR:-/var/cache/kadrelo}"
 jobs="${KADRELO_JOBS:-$(nproc)}"
@@ -23,43 +61,23 @@ if [[ "$(id -u)" -ne 0 ]]; then
     sudo=(sudo)
 fi
 
-say() { printf '== %s\n' "$*"; }
-
-# apt-get source needs deb-src lines. Where the machine has none, they are made
-# from its own deb lines, so the sources come from the mirror it already uses.
-enable_source_packages() {
-    if apt-get indextargets --format '$(CREATED_BY)' 2>/dev/null | grep -qx Sources; then
-        return
+# What runs now, named when it fails; and the scratch folder of a build into
+# the cache, removed however the script ends, so that the cache never holds a
+# half-made tree.
+step=""
+scratch=""
+finish() {
+    local status=$?
+    trap - EXIT
+    [[ -n "$scratch" ]] && rm -rf "$scratch"
+    if ((status != 0)); then
+        echo "$0: failed at: ${step:-start}" >&2
     fi
-    local deb822=(/etc/apt/sources.list.d/*.sources) out=""
-    local file
-    for file in "${deb822[@]}"; do
-        [[ -f "$file" ]] || continue
-        # Each stanza whose Types has deb, again with deb-src; other fields kept.
-        out+="$(awk '
-            function flush() { if (stanza != "" && isdeb && enabled) print stanza "\n"; stanza = ""; isdeb = 0; enabled = 1 }
-            BEGIN { enabled = 1 }
-            /^[[:space:]]*$/ { flush(); next }
-            /^#/ { next }
-            /^Types:/ { if ($0 ~ /[[:space:]]deb([[:space:]]|$)/) isdeb = 1; stanza = stanza "Types: deb-src\n"; next }
-            /^Enabled:[[:space:]]*no/ { enabled = 0 }
-            { stanza = stanza $0 "\n" }
-            END { flush() }' "$file")"$'\n'
-    done
-    local list_lines=""
-    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-        [[ -f "$file" ]] || continue
-        list_lines+="$(sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$file")"$'\n'
-    done
-    say "Enabling source packages of the machine's own mirrors"
-    if [[ -n "${out//[[:space:]]/}" ]]; then
-        printf '%s' "$out" | "${sudo[@]}" tee /etc/apt/sources.list.d/kadrelo-deb-src.sources >/dev/null
-    fi
-    if [[ -n "${list_lines//[[:space:]]/}" ]]; then
-        printf '%s' "$list_lines" | "${sudo[@]}" tee /etc/apt/sources.list.d/kadrelo-deb-src.list >/dev/null
-    fi
-    "${sudo[@]}" apt-get update
+    exit "$status"
 }
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # The cache must be writable by whoever builds: the system's default folder is
 # made with sudo and given to them; a folder of their own must be theirs.
@@ -70,7 +88,7 @@ prepare_cache() {
             "${sudo[@]}" chown "$(id -u):$(id -g)" "$cache_dir"
         fi
     fi
-    [[ -w "$cache_dir" ]] || { echo "cannot write the cache $cache_dir" >&2; exit 1; }
+    [[ -w "$cache_dir" ]] || { echo "cannot write the cache $cache_dir" >&2; return 1; }
 }
 
 compiler_version() {
@@ -80,9 +98,12 @@ compiler_version() {
 
 hash_of() { printf '%s\n' "$@" | cat - "$toolchain" | sha256sum | cut -c1-12; }
 
-# What Qt for Windows is built with: only what the game and its tests use
+# What Qt for Windows is built with: only what the game and its tests load
 # (Core, Gui, Widgets, Test, the windows and offscreen platforms, the Windows
 # styles), as shared libraries with Qt's own copies of the third-party code.
+# The Windows 11 style draws its menus' shadows with QGraphicsDropShadowEffect
+# and asks for the application's style sheet, so the graphics effects, the
+# graphics view they need and style sheets stay.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -112,29 +133,36 @@ qt_options=(
     -DFEATURE_system_doubleconversion=OFF
     -DFEATURE_jpeg=OFF
     -DFEATURE_gif=OFF
-    -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dockwidget=OFF -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_columnview=OFF -DFEATURE_toolbox=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_style_stylesheet=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
+    -DFEATURE_filedialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF -DFEATURE_wizard=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_dockwidget=OFF -DFEATURE_undoview=OFF -DFEATURE_undogroup=OFF -DFEATURE_undostack=OFF -DFEATURE_undocommand=OFF -DFEATURE_splashscreen=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF -DFEATURE_columnview=OFF -DFEATURE_toolbox=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_movie=OFF -DFEATURE_pdf=OFF
 )
 
-# Configures, builds and installs a CMake source for Windows in WORK, puts the
-# installed tree at PREFIX only once it is whole, so that a broken build is
-# never taken for one, and removes WORK.
-#   cross_build_into SOURCE WORK PREFIX CMAKE_OPTION...
+# Configures, builds and installs a CMake source for Windows in a scratch
+# folder beside PREFIX, and moves the installed tree to PREFIX only once it is
+# whole, so that a broken build is never taken for one.
+#   cross_build_into SOURCE PREFIX CMAKE_OPTION...
 cross_build_into() {
-    local source="$1" work="$2" prefix="$3"
-    shift 3
-    cmake -S "$source" -B "$work/build" -G Ninja \
+    local source="$1" prefix="$2" started=$SECONDS
+    shift 2
+    mkdir -p "$(dirname "$prefix")"
+    scratch="$(mktemp -d "$(dirname "$prefix")/.build-XXXXXX")"
+    step="configure $(basename "$(dirname "$prefix")")"
+    cmake -S "$source" -B "$scratch/build" -G Ninja \
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_INSTALL_PREFIX="$prefix" \
         "$@"
-    cmake --build "$work/build" --parallel "$jobs"
-    DESTDIR="$work/stage" cmake --install "$work/build"
-    mv "$work/stage$prefix" "$prefix"
-    rm -rf "$work"
-    trap - EXIT
+    step="build $(basename "$(dirname "$prefix")")"
+    cmake --build "$scratch/build" --parallel "$jobs"
+    step="install $(basename "$(dirname "$prefix")")"
+    DESTDIR="$scratch/stage" cmake --install "$scratch/build" >/dev/null
+    rm -rf "$prefix"
+    mv "$scratch/stage$prefix" "$prefix"
+    rm -rf "$scratch"
+    scratch=""
+    say "Built $(basename "$(dirname "$prefix")") in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
 }
 
 build_qt() {
-    local version key prefix work
+    local version key prefix source
     version="$(dpkg-query -W -f='${Version}' qt6-base-dev)"
     key="$version-mingw$(compiler_version)-$(hash_of "${qt_options[@]}")"
     key="${key//[^A-Za-z0-9.+_-]/_}"
@@ -144,19 +172,16 @@ build_qt() {
         say "Qt for Windows from the cache: $prefix"
         return
     fi
-    enable_source_packages
+    step="fetch the qt6-base $version source"
+    # shellcheck source=scripts/lib/qt-source.sh
+    . "$repo_root/scripts/lib/qt-source.sh"
+    source="$(qt_source "$cache_dir" "$version")"
     say "Building Qt $version for Windows into $prefix"
-    mkdir -p "$cache_dir/qt-windows"
-    work="$(mktemp -d "$cache_dir/qt-windows/.build-XXXXXX")"
-    trap 'rm -rf "$work"' EXIT
-    (cd "$work" && apt-get source --only-source "qt6-base=$version")
-    local source
-    source="$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n 1)"
-    cross_build_into "$source" "$work" "$prefix" "${qt_options[@]}"
+    cross_build_into "$source" "$prefix" "${qt_options[@]}"
 }
 
 build_googletest() {
-    local version key prefix work
+    local version key prefix
     version="$(dpkg-query -W -f='${Version}' googletest)"
     local gtest_options=(-DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -Dgtest_disable_pthreads=OFF)
     key="$version-mingw$(compiler_version)-$(hash_of "${gtest_options[@]}")"
@@ -168,26 +193,29 @@ build_googletest() {
         return
     fi
     say "Building GoogleTest $version for Windows into $prefix"
-    mkdir -p "$cache_dir/googletest-windows"
-    work="$(mktemp -d "$cache_dir/googletest-windows/.build-XXXXXX")"
-    trap 'rm -rf "$work"' EXIT
-    cross_build_into /usr/src/googletest "$work" "$prefix" "${gtest_options[@]}"
+    cross_build_into /usr/src/googletest "$prefix" "${gtest_options[@]}"
 }
 
 # The game, its tests and its packages, with warnings as errors.
 build_game() {
     export KADRELO_QT_WINDOWS="$qt_prefix" KADRELO_GTEST_WINDOWS="$gtest_prefix"
     say "Building Kadrelo for Windows in $build_dir"
+    step="configure the game"
     # shellcheck disable=SC2086 # KADRELO_CMAKE_ARGS is a list of arguments
     cmake --preset windows -S "$repo_root" -B "$build_dir" -DKADRELO_WERROR=ON ${KADRELO_CMAKE_ARGS:-}
+    step="build the game"
     cmake --build "$build_dir" --parallel "$jobs"
+    step="pack the zip and the installer"
     cmake --build "$build_dir" --target windows_packages
     say "Made $(cd "$build_dir" && ls Kadrelo-*-setup.exe Kadrelo-*-windows-x64.zip | tr '\n' ' ')"
-    say "Tests under Wine: ctest --test-dir $build_dir -L windows"
+    say "Tests under Wine: scripts/windows.sh test"
 }
 
+step="install the packages"
 bash "$repo_root/scripts/install-packages.sh" windows
+step="prepare the cache"
 prepare_cache
 build_qt
 build_googletest
 build_game
+step=""

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <numeric>
@@ -116,11 +117,10 @@ private:
         if (handle == nullptr || !window_->isVisible() || moves_ == maximumMoves) {
             return;
         }
-        QList<QRect> monitors;
         const auto screens = QGuiApplication::screens();
-        for (const QScreen* screen : screens) {
-            monitors.append(screen->availableGeometry());
-        }
+        QList<QRect> monitors(screens.size());
+        std::transform(screens.cbegin(), screens.cend(), monitors.begin(),
+                       [](const QScreen* screen) { return screen->availableGeometry(); });
         // The native window's own view of its frame, as the window system
         // last reported it.
         const QRect frame = handle->frameGeometry();

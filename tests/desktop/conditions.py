@@ -28,14 +28,10 @@ class Condition:
 
 
 CONDITIONS = {
+    # Plain openbox at scale 1 with the system's fonts. Other sizes and scales
+    # on X11 are the offscreen appearance tests' (tst_appearance_scale_*):
+    # the conditions below cover scales 1.5 and 2 on real servers.
     "x11-1024x768-1": Condition("x11", (1024, 768), 1),
-    "x11-1024x768-1.5": Condition("x11", (1024, 768), 1.5),
-    "x11-1024x768-2": Condition("x11", (1024, 768), 2),
-    "x11-1920x1080-1": Condition("x11", (1920, 1080), 1),
-    "x11-1920x1080-1.25": Condition("x11", (1920, 1080), 1.25),
-    "x11-1920x1080-1.5": Condition("x11", (1920, 1080), 1.5),
-    "x11-1920x1080-1.75": Condition("x11", (1920, 1080), 1.75),
-    "x11-1920x1080-2": Condition("x11", (1920, 1080), 2),
     "qt6ct-light": Condition("x11", (1920, 1080), 1, theme="qt6ct-light"),
     "qt6ct-dark": Condition("x11", (1920, 1080), 1.5, theme="qt6ct-dark"),
     "noto-cjk-only": Condition("x11", (1024, 768), 1.5, fonts="noto-cjk-only.conf"),

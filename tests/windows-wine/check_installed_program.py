@@ -189,10 +189,21 @@ def caption_has_close_box(session, window, workdir):
     return len(colours) > 6
 
 
+def settled_frame(session, window, timeout=15.0):
+    """The frame once Openbox has settled a new window: the same in three
+    readings in a row, however long a loaded machine takes to get there."""
+    readings = []
+
+    def still():
+        readings.append(frame_geometry(session, window))
+        return len(readings) >= 3 and readings[-1] == readings[-2] == readings[-3]
+
+    wait_for(f"window {window} to settle", still, timeout)
+    return readings[-1]
+
+
 def check_frame(session, window, name, place, closable):
-    # Openbox settles a new window in a moment; the frame is read once it is still.
-    time.sleep(1.0)
-    frame = frame_geometry(session, window)
+    frame = settled_frame(session, window)
     note(f"{name}: frame at {frame[0]},{frame[1]}, {frame[2]} x {frame[3]}")
     if place is not None and (abs(frame[0] - place[0]) > TOLERANCE or abs(frame[1] - place[1]) > TOLERANCE):
         fail(f"{name}: frame at {frame[0]},{frame[1]}, not at {place[0]},{place[1]}")
