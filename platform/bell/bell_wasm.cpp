@@ -13,14 +13,19 @@ namespace {
 // One audio context for the page, made at the first ring (which comes from a
 // click or a key, so the browser lets it play) and resumed if the browser has
 // suspended it since. A tenth of a second of 880 Hz, faded in and out so that
-// it does not click.
+// it does not click. The body is JavaScript, which clang-format would take
+// apart as C++.
+// clang-format off
 EM_JS(void, playTone, (), {
     const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
     if (!Context) {
         return;
     }
-    const audio = (globalThis.kadreloAudio ??= new Context());
-    if (audio.state == = 'suspended') {
+    if (!globalThis.kadreloAudio) {
+        globalThis.kadreloAudio = new Context();
+    }
+    const audio = globalThis.kadreloAudio;
+    if (audio.state === 'suspended') {
         audio.resume();
     }
     const start = audio.currentTime;
@@ -36,6 +41,7 @@ EM_JS(void, playTone, (), {
     tone.start(start);
     tone.stop(start + 0.1);
 });
+// clang-format on
 
 } // namespace
 
