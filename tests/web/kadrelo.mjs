@@ -77,20 +77,6 @@ export function control(page, form, name) {
   return page.locator(`[id$="${form}.client.${name}"]`).first();
 }
 
-export async function centre(locator) {
-  const box = await locator.boundingBox({ timeout: patience });
-  if (!box) throw new Error("not on the page");
-  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
-}
-
-// A press of the mouse at the middle of a control, or a tap there on a touch
-// screen.
-export async function press(page, locator, { tap = false } = {}) {
-  const { x, y } = await centre(locator);
-  if (tap) await page.touchscreen.tap(x, y);
-  else await page.mouse.click(x, y);
-}
-
 // The game's windows as the page shows them, front first: title and frame.
 export async function windows(page) {
   return page.locator(".qt-window").evaluateAll((all) => all
@@ -119,9 +105,19 @@ export async function waitForWindow(page, title, { present = true } = {}) {
 
 // The page's clock, held still: the stopwatch's timer then ticks only as the
 // test moves the clock on, a tenth of a second per 100 ms.
+// Held a little ahead of the page's time as last read, the clock jumps there;
+// on a loaded machine the page's time may have passed that already, and it is
+// read again.
 export async function holdClock(page) {
-  const now = await page.evaluate(() => Date.now());
-  await page.clock.pauseAt(now + 10);
+  for (let ahead = 50; ; ahead *= 2) {
+    const now = await page.evaluate(() => Date.now());
+    try {
+      await page.clock.pauseAt(now + ahead);
+      return;
+    } catch (error) {
+      if (!/to the past/.test(error.message) || ahead > 60_000) throw error;
+    }
+  }
 }
 
 // Moves the held clock on by so many milliseconds, firing every timer due.
@@ -224,9 +220,12 @@ export async function noticePrompt(page) {
   return page.locator('[id$="qt_msgbox_label"]').last().evaluate((element) => element.value);
 }
 
-// Text1's contents, as the player reads them.
-export async function shownTime(page) {
-  return control(page, "Form1", "Text1").evaluate((element) => element.value);
+// The title of the notice that comes up in front of the game's windows.
+export async function noticeInFront(page) {
+  return until("a notice", async () => {
+    const [front] = await windows(page);
+    return front && front.title !== titles.main && front.title !== titles.training && front.title;
+  });
 }
 
 // Fails unless the condition comes true in time, saying what it waited for.

@@ -206,19 +206,17 @@ const scenarios = {
     await page.keyboard.press("Space");
     await k.passTime(page, 3000);
     await page.keyboard.press("Enter");
-    const [front] = await k.windows(page);
     await k.releaseClock(page);
-    assert.equal(front.title, k.titles.congratulation);
-    await k.dismissNotice(page, front.title, { key: "Enter" });
+    assert.equal(await k.noticeInFront(page), k.titles.congratulation);
+    await k.dismissNotice(page, k.titles.congratulation, { key: "Enter" });
     await page.keyboard.press("Space");
     await k.holdClock(page);
     await page.keyboard.press("Space");
     await k.passTime(page, 2900);
     await page.keyboard.press("Space");
-    const [second] = await k.windows(page);
     await k.releaseClock(page);
-    assert.equal(second.title, k.titles.nearMiss);
-    await k.dismissNotice(page, second.title, { key: "Enter" });
+    assert.equal(await k.noticeInFront(page), k.titles.nearMiss);
+    await k.dismissNotice(page, k.titles.nearMiss, { key: "Enter" });
 
     await k.pressAt(page, await k.placeIn(page, k.titles.main, "QMenuBar.QAction", "ヘルプ"));
     await k.waitForWindow(page, "", { present: true });

@@ -1,6 +1,7 @@
 // A static web server for the page on loopback, as a web host serves it: each
 // file with its type, the precompressed .br or .gz copy where the browser
-// takes it, and nothing outside the folder. The tests and the bench start it;
+// takes it, an ETag so that a copy the browser holds is checked rather than
+// sent again, and nothing outside the folder. The tests and the bench start it;
 // by hand:
 //   node tests/web/server.mjs [FOLDER [PORT]]     (default build-web, 8000)
 import { createServer } from "node:http";
@@ -26,6 +27,11 @@ async function exists(path) {
   } catch {
     return false;
   }
+}
+
+async function etagOf(path) {
+  const { size, mtimeMs } = await stat(path);
+  return `"${size.toString(16)}-${Math.floor(mtimeMs).toString(16)}"`;
 }
 
 // Serves FOLDER on 127.0.0.1:PORT until close(); resolves to the server once
@@ -58,6 +64,11 @@ export async function serve(folder, port) {
           headers["Content-Encoding"] = encoding;
           break;
         }
+      }
+      headers.ETag = await etagOf(file);
+      if (request.headers["if-none-match"] === headers.ETag) {
+        response.writeHead(304, headers).end();
+        return;
       }
       const body = await readFile(file);
       headers["Content-Length"] = body.length;
