@@ -145,4 +145,14 @@ for line in open(f"{work}/cycles"):
     if m := re.match(r"cycles=(\d+) rss_kb=(\d+)", line):
         print(f"| {m[1]} | {int(m[2]) / 1024:.1f} MiB |")
 PY
+    # The page, where scripts/web.sh has built it (and, to compare, with an
+    # untrimmed Qt: KADRELO_WEB_TRIM=0 KADRELO_WEB_BUILD_DIR=build-web-untrimmed).
+    if [[ -f "$repo_root/build-web/site-files.txt" ]]; then
+        echo
+        sites=("trimmed=$repo_root/build-web")
+        [[ -f "$repo_root/build-web-untrimmed/site-files.txt" ]] &&
+            sites+=("untrimmed=$repo_root/build-web-untrimmed")
+        echo "Bytes and first frames in Chromium" >&2
+        node "$repo_root/bench/web/run.mjs" "${sites[@]}"
+    fi
 } | tee "$results"

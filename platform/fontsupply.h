@@ -1,6 +1,7 @@
 // Where Japanese fonts come from when the system has none: on Linux the
 // distribution's packages (fontsupply_packages.cpp), on Windows the fonts
-// shipped in the program's folder (fontsupply_windows.cpp).
+// shipped in the program's folder (fontsupply_windows.cpp), in a browser the
+// fonts the page loads (fontsupply_wasm.cpp).
 #pragma once
 
 namespace kadrelo::platform {

@@ -242,7 +242,9 @@ void bringToFront(QWidget* window)
         window->hide();
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
+    // Not show(), which a platform may turn into full screen for a plain
+    // window, as a browser's does: the window keeps the size its layout gives.
+    window->setVisible(true);
     window->raise();
     window->activateWindow();
 }

@@ -27,8 +27,9 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 
 // Applies preferredPlatform() to this process's environment where the program
 // runs on a Linux desktop (platformchoice_session.cpp); on Windows it does
-// nothing (platformchoice_windows.cpp). Call it before the application object
-// is made.
+// nothing (platformchoice_windows.cpp); in a browser, where there is nothing to
+// choose, it readies the program for the page (platformchoice_wasm.cpp). Call
+// it before the application object is made.
 void choosePlatform();
 
 // One line for the player when the toolkit could not start its platform: on a

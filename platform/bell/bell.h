@@ -1,6 +1,6 @@
 // The desktop's bell, rung as the build can: bell_canberra.cpp where
-// libcanberra is found, bell_windows.cpp on Windows, bell_toolkit.cpp elsewhere
-// (CMake picks one).
+// libcanberra is found, bell_windows.cpp on Windows, bell_wasm.cpp in a
+// browser, bell_toolkit.cpp elsewhere (CMake picks one).
 #pragma once
 
 #include <memory>

@@ -1,0 +1,34 @@
+// In a browser there is one platform, the page's. Its windows are drawn into
+// the page, where a native child window would stay undrawn: a window whose
+// native handle is asked for (to tie a notice to its main window) must not
+// turn its siblings, the main window's controls, into native windows too. And
+// a program that ends leaves the page as it was, so the page is told.
+#include "platformchoice.h"
+
+#include <QCoreApplication>
+
+#include <emscripten.h>
+
+namespace kadrelo::platform {
+
+namespace {
+
+// The page puts its closing words in the program's place.
+EM_JS(void, tellPageProgramEnded, (), { dispatchEvent(new Event('kadrelo-ended')); });
+
+void watchForTheEnd()
+{
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { tellPageProgramEnded(); });
+}
+
+// Run as the application object is made.
+Q_COREAPP_STARTUP_FUNCTION(watchForTheEnd)
+
+} // namespace
+
+void choosePlatform()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+}
+
+} // namespace kadrelo::platform
