@@ -2,7 +2,7 @@
 // them beside the program, hands them to the browser for the title bars it
 // draws, and puts them into the program's file system under /fonts before the
 // program starts.
-#include "fontsupply.h"
+#include "platform/fontsupply.h"
 
 #include <QDir>
 #include <QFontDatabase>

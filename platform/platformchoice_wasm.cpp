@@ -3,7 +3,7 @@
 // native handle is asked for (to tie a notice to its main window) must not
 // turn its siblings, the main window's controls, into native windows too. And
 // a program that ends leaves the page as it was, so the page is told.
-#include "platformchoice.h"
+#include "platform/platformchoice.h"
 
 #include <QCoreApplication>
 
@@ -29,6 +29,11 @@ Q_COREAPP_STARTUP_FUNCTION(watchForTheEnd)
 void choosePlatform()
 {
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
+}
+
+QByteArray noDisplayMessage(const EnvironmentReader& /*environment*/)
+{
+    return "kadrelo: cannot start the user interface\n";
 }
 
 } // namespace kadrelo::platform

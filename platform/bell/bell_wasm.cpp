@@ -2,7 +2,7 @@
 // system sound is within a page's reach. Browsers let a page sound only after
 // the visitor has pressed or clicked something in it; a ring before that is
 // silent.
-#include "bell.h"
+#include "platform/bell/bell.h"
 
 #include <emscripten.h>
 
