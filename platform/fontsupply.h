@@ -9,7 +9,8 @@ namespace kadrelo::platform {
 // has them beside the program. Whether any was added.
 bool addShippedFonts();
 
-// One line for standard error when no font has Japanese: what to install.
+// What to install when no font has Japanese, as the end of a sentence that
+// standard error and the program's message both begin.
 [[nodiscard]] const char* missingJapaneseFontAdvice();
 
 } // namespace kadrelo::platform

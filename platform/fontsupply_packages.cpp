@@ -11,8 +11,7 @@ bool addShippedFonts()
 
 const char* missingJapaneseFontAdvice()
 {
-    return "kadrelo: no installed font has Japanese, so the captions show as boxes; "
-           "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi\n";
+    return "install fonts-ipafont-gothic and fonts-motoya-l-maruberi";
 }
 
 } // namespace kadrelo::platform

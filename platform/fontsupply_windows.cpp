@@ -24,9 +24,8 @@ bool addShippedFonts()
 
 const char* missingJapaneseFontAdvice()
 {
-    return "kadrelo: no installed font has Japanese, so the captions show as boxes; "
-           "add Windows's Japanese supplemental fonts (Settings, Apps, Optional features), "
-           "or install Kadrelo again, whose fonts folder holds two\n";
+    return "add Windows's Japanese supplemental fonts (Settings, Apps, Optional features), "
+           "or install Kadrelo again, whose fonts folder holds two";
 }
 
 } // namespace kadrelo::platform
