@@ -58,7 +58,7 @@ QString firstInstalled(const char* const (&families)[size],
                        const std::function<bool(const QString&)>& installed)
 {
     for (const char* family : families) {
-        const QString name = QString::fromUtf8(family);
+        QString name = QString::fromUtf8(family);
         if (installed(name)) {
             return name;
         }
