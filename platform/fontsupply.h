@@ -3,11 +3,14 @@
 // shipped in the program's folder (fontsupply_windows.cpp).
 #pragma once
 
+#include <QStringList>
+
 namespace kadrelo::platform {
 
 // Makes the fonts shipped with the program available to it, where this system
-// has them beside the program. Whether any was added.
-bool addShippedFonts();
+// has them beside the program. The families of those added, under the names
+// this system gives them; empty when none was.
+QStringList addShippedFonts();
 
 // What to install when no font has Japanese, as the end of a sentence that
 // standard error and the program's message both begin.

@@ -4,9 +4,9 @@
 
 namespace kadrelo::platform {
 
-bool addShippedFonts()
+QStringList addShippedFonts()
 {
-    return false;
+    return {};
 }
 
 const char* missingJapaneseFontAdvice()

@@ -300,9 +300,10 @@ void installJapaneseFonts()
     // Japanese makes the font database read every installed family first.
     const auto installed = [](const QString& family) { return QFontDatabase::hasFamily(family); };
     JapaneseFaces faces = chooseKnownJapaneseFaces(installed);
-    // A system without Japanese fonts of its own may have the program's.
-    if (faces.gothic.isEmpty() && platform::addShippedFonts()) {
-        faces = chooseKnownJapaneseFaces(installed);
+    // A system without Japanese fonts of its own may have the program's,
+    // chosen among by their names whatever they are called.
+    if (faces.gothic.isEmpty()) {
+        faces = chooseJapaneseFaces(platform::addShippedFonts());
     }
     if (faces.gothic.isEmpty()) {
         faces = chooseJapaneseFaces(QFontDatabase::families(QFontDatabase::Japanese));
