@@ -4,9 +4,10 @@ Xvfb with Openbox, once with an English Windows display language and once with
 a Japanese one: their pages in that language (the window titles say which),
 with screenshots of every page to look at; a second installer refused while
 one runs; and, while the game runs from the folder, a silent setup and a
-silent uninstall that change nothing and say so by their exit codes, and an
-interactive uninstall that asks the player to close the game and goes on once
-they have.
+silent uninstall that change nothing and say so by their exit codes, an
+interactive setup that asks the player to close the game and stays on its page
+when they cancel, and an interactive uninstall that asks too and goes on once
+they have closed it.
 
     check_installer.py SETUP.exe VERSION SCREENSHOT_FOLDER
 
@@ -151,6 +152,22 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
             fail(f"{tag}: files changed while the game ran: {changed}")
         note(f"{tag}: over the running game setup exited {again.returncode}, "
              f"the uninstaller {removal.returncode}; {len(after)} files unchanged")
+
+        # The installer asks the player to close the game; Cancel keeps its page.
+        processes.append(subprocess.Popen(["wine", setup], env=session.env,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        page = wait_for(f"the window \"{setup_title}\"",
+                        lambda: visible_windows(session, setup_title), 60)[0]
+        press(session, page, "Return")
+        question = wait_for("the question to close the game", lambda: [
+            w for w in visible_windows(session, setup_title) if w != page], 30)[0]
+        settled_screenshot(session, shot("install-game-running"))
+        press(session, question, "Escape")
+        wait_for("the question to go", lambda: visible_windows(session, setup_title) == [page], 30)
+        if folder_state(install_dir) != before:
+            fail(f"{tag}: the installer changed files while asking to close the game")
+        press(session, page, "Escape")
+        wait_for("the installer to end", lambda: not visible_windows(session, setup_title), 30)
 
         # The uninstaller's page, then its question while the game runs.
         processes.append(subprocess.Popen(["wine", os.path.join(install_dir, "uninstall.exe")],
