@@ -80,7 +80,8 @@ LangString SetupRunning ${LANG_JAPANESE} \
     "${PRODUCT} のセットアップはすでに実行中です。そちらを先に終えてください。"
 
 ; Refuses to go on while another installer or uninstaller of the game runs;
-; the mutex is held until this one ends.
+; the mutex is held until this one ends. The uninstaller that an installer runs
+; over an earlier version (/UPGRADE) runs inside that installer's hold.
 !macro RefuseSecondSetup
     System::Call 'kernel32::CreateMutexW(p 0, i 0, w "${SETUP_MUTEX}") p .r0 ?e'
     Pop $1
@@ -144,7 +145,12 @@ FunctionEnd
 Function un.onInit
     SetShellVarContext all
     SetRegView 64
-    !insertmacro RefuseSecondSetup
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/UPGRADE" $R1
+    ${If} ${Errors}
+        !insertmacro RefuseSecondSetup
+    ${EndIf}
     !insertmacro QuitWhileGameRunsSilently "un."
 FunctionEnd
 
@@ -178,6 +184,16 @@ FunctionEnd
 
 Section "Kadrelo"
     !insertmacro StopIfGameRuns "" GameRunningInstall
+    ; What an earlier version installed goes first, by its own uninstaller's
+    ; list, so that none of its files that this one no longer has (a font
+    ; under another name) is left behind, where the game would load it.
+    ${If} ${FileExists} "$INSTDIR\uninstall.exe"
+        ExecWait '"$INSTDIR\uninstall.exe" /S /UPGRADE _?=$INSTDIR' $0
+        ${If} $0 <> 0
+            SetErrorLevel $0
+            Abort
+        ${EndIf}
+    ${EndIf}
     SetOutPath "$INSTDIR"
     !include "${FILES}"
     WriteUninstaller "$INSTDIR\uninstall.exe"

@@ -7,7 +7,8 @@ one runs; and, while the game runs from the folder, a silent setup and a
 silent uninstall that change nothing and say so by their exit codes, an
 interactive setup that asks the player to close the game and stays on its page
 when they cancel, and an interactive uninstall that asks too and goes on once
-they have closed it.
+they have closed it; last, a setup over an installed game that leaves just its
+own files.
 
     check_installer.py SETUP.exe VERSION SCREENSHOT_FOLDER
 
@@ -194,6 +195,20 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
                  lambda: not visible_windows(session, uninstall_title), 30)
         if run(["wine", "reg", "query", UNINSTALL_KEY], session.env, check=False).returncode == 0:
             fail(f"{tag}: the Apps & features entry is left after uninstalling")
+
+        # Installed twice over: the second removes what the first installed,
+        # by the first's uninstaller, and puts the same files back.
+        for which in ("first", "second"):
+            result = run(["wine", setup, "/S"], session.env, check=False, timeout=180)
+            if result.returncode != 0:
+                fail(f"{tag}: the {which} silent install exited with {result.returncode}")
+        installed_twice = set(folder_state(install_dir))
+        if installed_twice != set(before):
+            fail(f"{tag}: installed twice over, the folder holds "
+                 f"{sorted(installed_twice ^ set(before))} besides or instead of its files")
+        if "EstimatedSize" not in run(["wine", "reg", "query", UNINSTALL_KEY], session.env,
+                                      check=False).stdout:
+            fail(f"{tag}: no Apps & features entry after installing twice over")
     except Exception as error:  # a step that cannot run fails the check
         fail(f"{tag}: {type(error).__name__}: {error}")
     finally:
