@@ -296,9 +296,14 @@ JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
 
 void installJapaneseFonts()
 {
-    // Asking for a family by name is a look-up; listing the families with
-    // Japanese makes the font database read every installed family first.
-    const auto installed = [](const QString& family) { return QFontDatabase::hasFamily(family); };
+    // The names of the installed families are a list the font database has
+    // from the start; the families with Japanese it finds only by reading
+    // every family's fonts (on Windows), and asking for one family by name
+    // goes through fontconfig's substitutions each time (on Linux).
+    const QStringList families = QFontDatabase::families();
+    const auto installed = [&](const QString& family) {
+        return families.contains(family, Qt::CaseInsensitive);
+    };
     JapaneseFaces faces = chooseKnownJapaneseFaces(installed);
     // A system without Japanese fonts of its own may have the program's,
     // chosen among by their names whatever they are called.
