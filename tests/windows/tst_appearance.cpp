@@ -464,7 +464,7 @@ private Q_SLOTS:
         }
         // Up, and the call has returned.
         QVERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
-        QTRY_VERIFY_WITH_TIMEOUT(box.shown().has_value(), 30000);
+        QVERIFY(QTest::qWaitFor([&] { return box.shown().has_value(); }));
         QVERIFY(box.answered());
         QVERIFY2(undrawn.isEmpty(), qPrintable(undrawn.join(u' ')));
         QCOMPARE(box.shown()->title, QString("Kadrelo"));
