@@ -77,6 +77,15 @@ class Session:
         self.workdir = workdir
         self.processes = []
         self.env = dict(os.environ)
+        self.prefix = None
+        try:
+            self.start(language)
+        except BaseException:
+            # What has started ends with the step that failed.
+            self.close()
+            raise
+
+    def start(self, language):
         fixed = os.environ.get("KADRELO_X_DISPLAY")
         if fixed:
             xvfb = subprocess.Popen(["Xvfb", ":" + fixed, "-screen", "0", "1024x768x24",
@@ -96,8 +105,8 @@ class Session:
                 display = pipe.readline().strip()
             if not display:
                 raise RuntimeError("Xvfb did not start")
-        prefix = os.path.join(workdir, "prefix")
-        home = os.path.join(workdir, "home")
+        prefix = os.path.join(self.workdir, "prefix")
+        home = os.path.join(self.workdir, "home")
         os.makedirs(home)
         self.env.update({
             "DISPLAY": ":" + display,
@@ -113,7 +122,7 @@ class Session:
             "LC_ALL": language,
         })
         if language != "C.UTF-8":
-            locales = os.path.join(workdir, "locale")
+            locales = os.path.join(self.workdir, "locale")
             os.makedirs(locales)
             name, charset = language.split(".")
             run(["localedef", "-i", name, "-f", charset, os.path.join(locales, language)],
@@ -149,7 +158,9 @@ class Session:
         return run(["wine", *args], self.env, timeout=timeout)
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        # Only this session's own Wine, never one of the caller's prefix.
+        if self.prefix is not None:
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
