@@ -59,6 +59,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ConfirmLeave
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "$(UninstallFolder)"
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 ; The first is the one for every display language not listed.
@@ -73,6 +74,10 @@ LangString GameRunningUninstall ${LANG_ENGLISH} \
     "${PRODUCT} is running, so its files cannot be removed.$\r$\n$\r$\nClose ${PRODUCT}, then choose Retry."
 LangString GameRunningUninstall ${LANG_JAPANESE} \
     "${PRODUCT} が起動しているため、ファイルを削除できません。$\r$\n$\r$\n${PRODUCT} を終了してから［再試行］を選んでください。"
+; NSIS's English "Uninstalling from:" is a little wider than its label in
+; Wine's Tahoma, and loses its last word.
+LangString UninstallFolder ${LANG_ENGLISH} "Folder:"
+LangString UninstallFolder ${LANG_JAPANESE} "アンインストール元:"
 LangString SetupRunning ${LANG_ENGLISH} \
     "${PRODUCT} Setup is already running. Finish it first."
 LangString SetupRunning ${LANG_JAPANESE} \

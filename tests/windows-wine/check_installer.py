@@ -2,7 +2,8 @@
 """The Windows installer and uninstaller as players meet them, under Wine on
 Xvfb with Openbox, once with an English Windows display language and once with
 a Japanese one: their pages in that language (the window titles say which),
-with screenshots of every page to look at; a second installer refused while
+every caption on them whole (captioncheck.exe measures each in its font), with
+screenshots of every page to look at; a second installer refused while
 one runs; and, while the game runs from the folder, a silent setup and a
 silent uninstall that change nothing and say so by their exit codes, an
 interactive setup that asks the player to close the game and stays on its page
@@ -10,7 +11,7 @@ when they cancel, and an interactive uninstall that asks too and goes on once
 they have closed it; last, a setup over an installed game that leaves just its
 own files.
 
-    check_installer.py SETUP.exe VERSION SCREENSHOT_FOLDER
+    check_installer.py SETUP.exe CAPTIONCHECK.exe VERSION SCREENSHOT_FOLDER
 
 A step that cannot run fails the check; nothing is skipped.
 """
@@ -31,11 +32,12 @@ from check_installed_program import (MAIN_TITLE, PRODUCT, UNINSTALL_KEY, Session
 EXIT_GAME_RUNNING = 32
 EXIT_SETUP_RUNNING = 1618
 
-# Each display language: the locale Wine takes it from, and the titles NSIS's
-# own language files give the installer's and the uninstaller's windows.
+# Each display language: the locale Wine takes it from, the titles NSIS's own
+# language files give the installer's and the uninstaller's windows, and the
+# font they give its pages (English takes the dialogs' own).
 LANGUAGES = [
-    ("english", "C.UTF-8", "{} Setup", "{} Uninstall"),
-    ("japanese", "ja_JP.UTF-8", "{} セットアップ", "{} アンインストール"),
+    ("english", "C.UTF-8", "{} Setup", "{} Uninstall", ("MS Shell Dlg", "8")),
+    ("japanese", "ja_JP.UTF-8", "{} セットアップ", "{} アンインストール", ("ＭＳ Ｐゴシック", "9")),
 ]
 
 
@@ -71,6 +73,14 @@ def settled_screenshot(session, path):
     raise RuntimeError(f"the screen did not settle for {os.path.basename(path)}")
 
 
+def check_captions(session, checker, title, font, what):
+    """Every caption of the windows titled title whole in their font, as
+    captioncheck.exe measures them."""
+    result = run(["wine", checker, title, *font], session.env, check=False, timeout=120)
+    if result.returncode != 0:
+        fail(f"{what}: {result.stdout.strip()} {result.stderr.strip()}")
+
+
 def press(session, window, key):
     run(["xdotool", "windowactivate", "--sync", window, "key", key], session.env, check=False)
 
@@ -98,7 +108,8 @@ def uninstall_silently(session, install_dir_windows):
     return run(["wine", uninstaller, "/S", *words], session.env, check=False, timeout=180)
 
 
-def check_language(setup, version, shots, tag, language, setup_title, uninstall_title):
+def check_language(setup, checker, version, shots, tag, language, setup_title, uninstall_title,
+                   font):
     name = f"{PRODUCT} {version}"
     setup_title, uninstall_title = setup_title.format(name), uninstall_title.format(name)
     workdir = tempfile.mkdtemp(prefix="kadrelo-wine-installer.")
@@ -117,6 +128,7 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
         page = wait_for(f"the window \"{setup_title}\"",
                         lambda: visible_windows(session, setup_title), 60)[0]
         settled_screenshot(session, shot("directory"))
+        check_captions(session, checker, setup_title, font, f"{tag}: the folder page")
 
         # A second installer, while the first one runs, is refused.
         second = run(["wine", setup, "/S"], session.env, check=False, timeout=180)
@@ -133,6 +145,7 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
         wait_for("the Apps & features entry", lambda: "EstimatedSize" in run(
             ["wine", "reg", "query", UNINSTALL_KEY], session.env, check=False).stdout, 60)
         settled_screenshot(session, shot("finish"))
+        check_captions(session, checker, setup_title, font, f"{tag}: the finish page")
         press(session, page, "Return")
         game = wait_for("the game's main window", lambda: visible_windows(session, MAIN_TITLE),
                         60)[0]
@@ -177,6 +190,7 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
         confirm = wait_for(f"the window \"{uninstall_title}\"",
                            lambda: visible_windows(session, uninstall_title), 60)[0]
         settled_screenshot(session, shot("uninstall"))
+        check_captions(session, checker, uninstall_title, font, f"{tag}: the uninstaller's page")
         press(session, confirm, "Return")
         question = wait_for("the question to close the game", lambda: [
             w for w in visible_windows(session, uninstall_title) if w != confirm], 30)[0]
@@ -190,6 +204,7 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
         press(session, question, "Return")
         wait_for("the folder to go", lambda: not os.path.exists(install_dir), 120)
         settled_screenshot(session, shot("uninstalled"))
+        check_captions(session, checker, uninstall_title, font, f"{tag}: the uninstaller's last page")
         press(session, confirm, "Return")
         wait_for("the uninstaller to end",
                  lambda: not visible_windows(session, uninstall_title), 30)
@@ -222,10 +237,12 @@ def check_language(setup, version, shots, tag, language, setup_title, uninstall_
 
 
 def main():
-    setup, version, shots = os.path.abspath(sys.argv[1]), sys.argv[2], os.path.abspath(sys.argv[3])
+    setup, checker = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    version, shots = sys.argv[3], os.path.abspath(sys.argv[4])
     os.makedirs(shots, exist_ok=True)
-    for tag, language, setup_title, uninstall_title in LANGUAGES:
-        check_language(setup, version, shots, tag, language, setup_title, uninstall_title)
+    for tag, language, setup_title, uninstall_title, font in LANGUAGES:
+        check_language(setup, checker, version, shots, tag, language, setup_title,
+                       uninstall_title, font)
     if failures:
         print(f"{len(failures)} check(s) failed", flush=True)
         return 1
