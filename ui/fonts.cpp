@@ -42,16 +42,22 @@ const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
 const char* const knownGothicFaces[] = {
     // The layouts' own face, where Windows has it.
     "ＭＳ Ｐゴシック", "MS PGothic",
-    // The stand-ins the program's packages depend on and ship.
-    "IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP",
-    "源ノ角ゴシック JP", "IPAexGothic", "IPAexゴシック", "IPAGothic", "IPAゴシック", "TakaoPGothic",
-    "Takao Pゴシック", "VL PGothic", "VL Pゴシック",
+    // The stand-in the program's packages depend on and ship.
+    "IPAPGothic", "IPA Pゴシック",
+    // Other free faces, as Linux distributions install them.
+    "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP", "源ノ角ゴシック JP", "IPAexGothic",
+    "IPAexゴシック", "IPAGothic", "IPAゴシック", "TakaoPGothic", "Takao Pゴシック", "VL PGothic",
+    "VL Pゴシック",
     // Windows's Japanese fonts.
     "Meiryo", "メイリオ", "Yu Gothic", "游ゴシック", "Yu Gothic UI", "MS UI Gothic",
     "BIZ UDPGothic", "BIZ UDPゴシック", "MS Gothic", "ＭＳ ゴシック"};
 const char* const knownRoundedFaces[] = {
-    "HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO", "MotoyaLMaru",       "モトヤLマルベリ3等幅",
-    "Kosugi Maru",    "小杉丸ゴシック",   "M PLUS Rounded 1c", "Zen Maru Gothic"};
+    // The layouts' own face, where Microsoft Office brought it.
+    "HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO",
+    // The stand-in the program's packages depend on and ship.
+    "MotoyaLMaru", "モトヤLマルベリ3等幅",
+    // Other free rounded faces.
+    "Kosugi Maru", "小杉丸ゴシック", "M PLUS Rounded 1c", "Zen Maru Gothic"};
 
 template <std::size_t size>
 QString firstInstalled(const char* const (&families)[size],
