@@ -2,6 +2,7 @@
 #include "platform/platformchoice.h"
 #include "ui/bootstrap.h"
 #include "ui/desktop.h"
+#include "ui/fonts.h"
 #include "ui/program.h"
 
 #include <QApplication>
@@ -62,5 +63,6 @@ int main(int argc, char* argv[])
     kadrelo::ui::QtDesktop desktop;
     kadrelo::ui::Program program(desktop);
     program.start();
+    kadrelo::ui::tellWhenNoJapaneseFont(program.mainWindow().window());
     return QApplication::exec();
 }

@@ -4,13 +4,17 @@
 // fonts the page loads (fontsupply_wasm.cpp).
 #pragma once
 
+#include <QStringList>
+
 namespace kadrelo::platform {
 
 // Makes the fonts shipped with the program available to it, where this system
-// has them beside the program. Whether any was added.
-bool addShippedFonts();
+// has them beside the program. The families of those added, under the names
+// this system gives them; empty when none was.
+QStringList addShippedFonts();
 
-// One line for standard error when no font has Japanese: what to install.
+// What to install when no font has Japanese, as the end of a sentence that
+// standard error and the program's message both begin.
 [[nodiscard]] const char* missingJapaneseFontAdvice();
 
 } // namespace kadrelo::platform

@@ -4,15 +4,14 @@
 
 namespace kadrelo::platform {
 
-bool addShippedFonts()
+QStringList addShippedFonts()
 {
-    return false;
+    return {};
 }
 
 const char* missingJapaneseFontAdvice()
 {
-    return "kadrelo: no installed font has Japanese, so the captions show as boxes; "
-           "install the packages fonts-ipafont-gothic and fonts-motoya-l-maruberi\n";
+    return "install fonts-ipafont-gothic and fonts-motoya-l-maruberi";
 }
 
 } // namespace kadrelo::platform

@@ -10,23 +10,25 @@
 
 namespace kadrelo::platform {
 
-bool addShippedFonts()
+QStringList addShippedFonts()
 {
     const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
     const QStringList files =
         folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-    bool added = false;
+    QStringList families;
     for (const QString& file : files) {
-        added = QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0 || added;
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        if (id >= 0) {
+            families += QFontDatabase::applicationFontFamilies(id);
+        }
     }
-    return added;
+    return families;
 }
 
 const char* missingJapaneseFontAdvice()
 {
-    return "kadrelo: no installed font has Japanese, so the captions show as boxes; "
-           "add Windows's Japanese supplemental fonts (Settings, Apps, Optional features), "
-           "or install Kadrelo again, whose fonts folder holds two\n";
+    return "add Windows's Japanese supplemental fonts (Settings, Apps, Optional features), "
+           "or install Kadrelo again, whose fonts folder holds two";
 }
 
 } // namespace kadrelo::platform

@@ -9,13 +9,16 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 
 namespace kadrelo::ui {
 
@@ -32,6 +35,50 @@ QFont defaultFont()
 const QString ipaPGothic = QStringLiteral("IPAPGothic");
 const QString notoSansJapanese = QStringLiteral("Noto Sans CJK JP");
 const QString motoyaMaru = QStringLiteral("MotoyaLMaru");
+
+// Families known to have Japanese, best first, each by the names systems list
+// it under: fontconfig by every name, Windows by the one of its display
+// language (Japanese there, Latin elsewhere).
+const char* const knownGothicFaces[] = {
+    // The layouts' own face, where Windows has it.
+    "ＭＳ Ｐゴシック", "MS PGothic",
+    // The stand-in the program's packages depend on and ship.
+    "IPAPGothic", "IPA Pゴシック",
+    // Other free faces, as Linux distributions install them.
+    "Noto Sans CJK JP", "Noto Sans JP", "Source Han Sans JP", "源ノ角ゴシック JP", "IPAexGothic",
+    "IPAexゴシック", "IPAGothic", "IPAゴシック", "TakaoPGothic", "Takao Pゴシック", "VL PGothic",
+    "VL Pゴシック",
+    // Windows's Japanese fonts.
+    "Meiryo", "メイリオ", "Yu Gothic", "游ゴシック", "Yu Gothic UI", "MS UI Gothic",
+    "BIZ UDPGothic", "BIZ UDPゴシック", "MS Gothic", "ＭＳ ゴシック"};
+const char* const knownRoundedFaces[] = {
+    // The layouts' own face, where Microsoft Office brought it.
+    "HG丸ｺﾞｼｯｸM-PRO", "HGMaruGothicMPRO",
+    // The stand-in the program's packages depend on and ship.
+    "MotoyaLMaru", "モトヤLマルベリ3等幅",
+    // Other free rounded faces.
+    "Kosugi Maru", "小杉丸ゴシック", "M PLUS Rounded 1c", "Zen Maru Gothic"};
+
+template <std::size_t size>
+QString firstInstalled(const char* const (&families)[size],
+                       const std::function<bool(const QString&)>& installed)
+{
+    for (const char* family : families) {
+        QString name = QString::fromUtf8(family);
+        if (installed(name)) {
+            return name;
+        }
+    }
+    return {};
+}
+
+// What installJapaneseFonts chose: layoutFont names these families directly,
+// so that no font lookup goes first through a face that is not there.
+JapaneseFaces& chosenFaces()
+{
+    static JapaneseFaces faces;
+    return faces;
+}
 
 // Shrinking stops at half the layout's size: a caption that still does not fit
 // is better cut than unreadable.
@@ -57,7 +104,9 @@ bool looksGothic(const QString& family)
 bool looksRounded(const QString& family)
 {
     return family.contains(QLatin1String("maru"), Qt::CaseInsensitive) ||
-           family.contains(QLatin1String("rounded"), Qt::CaseInsensitive);
+           family.contains(QLatin1String("rounded"), Qt::CaseInsensitive) ||
+           family.contains(QString::fromUtf8("丸")) || family.contains(QString::fromUtf8("マル")) ||
+           family.contains(QString::fromUtf8("ﾏﾙ"));
 }
 
 template <class Control, class Fits> void shrinkUntil(Control* control, Fits fits)
@@ -216,6 +265,20 @@ private:
 
 } // namespace
 
+JapaneseFaces chooseKnownJapaneseFaces(const std::function<bool(const QString&)>& installed)
+{
+    JapaneseFaces faces;
+    faces.gothic = firstInstalled(knownGothicFaces, installed);
+    if (faces.gothic.isEmpty()) {
+        return {};
+    }
+    faces.rounded = firstInstalled(knownRoundedFaces, installed);
+    if (faces.rounded.isEmpty()) {
+        faces.rounded = faces.gothic;
+    }
+    return faces;
+}
+
 JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
 {
     if (japaneseFamilies.isEmpty()) {
@@ -239,25 +302,71 @@ JapaneseFaces chooseJapaneseFaces(const QStringList& japaneseFamilies)
 
 void installJapaneseFonts()
 {
-    QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    // A system without Japanese fonts of its own may have the program's.
-    if (japanese.isEmpty() && platform::addShippedFonts()) {
-        japanese = QFontDatabase::families(QFontDatabase::Japanese);
-    }
-    const JapaneseFaces faces = chooseJapaneseFaces(japanese);
+    // The names of the installed families are a list the font database has
+    // from the start; the families with Japanese it finds only by reading
+    // every family's fonts (on Windows), and asking for one family by name
+    // goes through fontconfig's substitutions each time (on Linux).
+    const QStringList families = QFontDatabase::families();
+    const auto installed = [&](const QString& family) {
+        return families.contains(family, Qt::CaseInsensitive);
+    };
+    JapaneseFaces faces = chooseKnownJapaneseFaces(installed);
+    // A system without Japanese fonts of its own may have the program's,
+    // chosen among by their names whatever they are called.
     if (faces.gothic.isEmpty()) {
-        std::fputs(platform::missingJapaneseFontAdvice(), stderr);
-    } else {
-        QFont::insertSubstitution(QString::fromUtf8(gothicFace), faces.gothic);
-        QFont::insertSubstitution(QString::fromUtf8(roundedFace), faces.rounded);
+        faces = chooseJapaneseFaces(platform::addShippedFonts());
+    }
+    if (faces.gothic.isEmpty()) {
+        faces = chooseJapaneseFaces(QFontDatabase::families(QFontDatabase::Japanese));
+    }
+    chosenFaces() = faces;
+    if (faces.gothic.isEmpty()) {
+        std::fprintf(stderr,
+                     "kadrelo: no installed font has Japanese, so the captions show as boxes; %s\n",
+                     platform::missingJapaneseFontAdvice());
     }
     QApplication::setFont(defaultFont());
     qApp->installEventFilter(new DefaultFaceKeeper(qApp));
 }
 
+bool japaneseFontFound()
+{
+    return !chosenFaces().gothic.isEmpty();
+}
+
+void tellWhenNoJapaneseFont(QWidget* window)
+{
+    if (japaneseFontFound()) {
+        return;
+    }
+    // Plain ASCII: whatever font the system falls back on draws it.
+    const QString text =
+        QStringLiteral("No font with Japanese characters is installed, so Kadrelo shows its "
+                       "captions as boxes.\n\nTo read them, %1.")
+            .arg(QString::fromUtf8(platform::missingJapaneseFontAdvice()));
+    auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kadrelo"), text,
+                                QMessageBox::Ok, window);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    // After the modality, which takes it off: no sizing border on Windows.
+    box->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    box->show();
+}
+
 QFont layoutFont(const char* family, qreal pointSize)
 {
-    QFont font(QString::fromUtf8(family));
+    // The stand-in by its own name, where one was chosen and the layout's face
+    // is not installed under its name.
+    const QString layoutFamily = QString::fromUtf8(family);
+    const JapaneseFaces& faces = chosenFaces();
+    QString name = layoutFamily;
+    if (layoutFamily == QString::fromUtf8(gothicFace) && !faces.gothic.isEmpty()) {
+        name = faces.gothic;
+    } else if (layoutFamily == QString::fromUtf8(roundedFace) && !faces.rounded.isEmpty()) {
+        name = faces.rounded;
+    }
+    QFont font(name);
     font.setPointSizeF(pointSize);
     font.setResolveMask(QFont::AllPropertiesResolved);
     return font;

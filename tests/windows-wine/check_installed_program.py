@@ -46,7 +46,9 @@ def note(message):
 
 
 def run(command, env, timeout=120, check=True):
-    result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=timeout)
+    # A Japanese console writes its own code page, not UTF-8.
+    result = subprocess.run(command, env=env, capture_output=True, text=True, errors="replace",
+                            timeout=timeout)
     if check and result.returncode != 0:
         raise RuntimeError(f"{command[0]} failed ({result.returncode}): {result.stderr.strip()}")
     return result
@@ -63,24 +65,48 @@ def wait_for(what, condition, timeout=30.0):
 
 
 class Session:
-    """Xvfb, Openbox and a Wine prefix of their own, ended by their ids."""
+    """Xvfb, Openbox and a Wine prefix of their own, ended by their ids.
 
-    def __init__(self, workdir):
+    language: the locale Wine takes the Windows display language from, such as
+    "ja_JP.UTF-8"; any but C.UTF-8 is compiled into the work folder (from
+    Debian's locales), so that the host need not have it. KADRELO_X_DISPLAY, if
+    set, is the display number to take, for machines where each user has their
+    own; otherwise the X server picks a free one."""
+
+    def __init__(self, workdir, language="C.UTF-8"):
         self.workdir = workdir
         self.processes = []
         self.env = dict(os.environ)
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(xvfb)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as pipe:
-            display = pipe.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        prefix = os.path.join(workdir, "prefix")
-        home = os.path.join(workdir, "home")
+        self.prefix = None
+        try:
+            self.start(language)
+        except BaseException:
+            # What has started ends with the step that failed.
+            self.close()
+            raise
+
+    def start(self, language):
+        fixed = os.environ.get("KADRELO_X_DISPLAY")
+        if fixed:
+            xvfb = subprocess.Popen(["Xvfb", ":" + fixed, "-screen", "0", "1024x768x24",
+                                     "-nolisten", "tcp"],
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.processes.append(xvfb)
+            display = fixed
+            wait_for("Xvfb", lambda: os.path.exists(f"/tmp/.X11-unix/X{fixed}"))
+        else:
+            read_fd, write_fd = os.pipe()
+            xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                                     "1024x768x24", "-nolisten", "tcp"], pass_fds=(write_fd,),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.processes.append(xvfb)
+            os.close(write_fd)
+            with os.fdopen(read_fd) as pipe:
+                display = pipe.readline().strip()
+            if not display:
+                raise RuntimeError("Xvfb did not start")
+        prefix = os.path.join(self.workdir, "prefix")
+        home = os.path.join(self.workdir, "home")
         os.makedirs(home)
         self.env.update({
             "DISPLAY": ":" + display,
@@ -92,8 +118,16 @@ class Session:
             "WINEDEBUG": "-all",
             # No Mono, no Gecko, and no menu entries written for the host.
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-            "LANG": "C.UTF-8",
+            "LANG": language,
+            "LC_ALL": language,
         })
+        if language != "C.UTF-8":
+            locales = os.path.join(self.workdir, "locale")
+            os.makedirs(locales)
+            name, charset = language.split(".")
+            run(["localedef", "-i", name, "-f", charset, os.path.join(locales, language)],
+                self.env)
+            self.env["LOCPATH"] = locales
         for name in list(self.env):
             if name.startswith(("QT_", "WINEQT_")) or name in ("WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP"):
                 del self.env[name]
@@ -112,13 +146,21 @@ class Session:
                   "/t", "REG_SZ", "/d", "N", "/f")
         self.wine("reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
                   "/v", "Tahoma", "/t", "REG_MULTI_SZ", "/d", "ipagp.ttf,IPAPGothic", "/f")
+        # Japanese Windows has the face its dialogs name (the installer's among
+        # them); IPA P Gothic was made with the same widths.
+        if language.startswith("ja_"):
+            self.wine("reg", "add",
+                      r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes",
+                      "/v", "ＭＳ Ｐゴシック", "/t", "REG_SZ", "/d", "IPAPGothic", "/f")
         run(["wineserver", "-w"], self.env, timeout=180)
 
     def wine(self, *args, timeout=180):
         return run(["wine", *args], self.env, timeout=timeout)
 
     def close(self):
-        subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
+        # Only this session's own Wine, never one of the caller's prefix.
+        if self.prefix is not None:
+            subprocess.run(["wineserver", "-k"], env=self.env, capture_output=True)
         for process in reversed(self.processes):
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)

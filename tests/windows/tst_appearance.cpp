@@ -389,6 +389,9 @@ private Q_SLOTS:
         QTest::newRow("a gothic face by its Japanese name")
             << QStringList{"IPA明朝", "梅ゴシック"} << "梅ゴシック"
             << "梅ゴシック";
+        QTest::newRow("a rounded face by its Japanese name")
+            << QStringList{"IPA明朝", "梅ゴシック", "さわらび丸ゴシック"} << "梅ゴシック"
+            << "さわらび丸ゴシック";
         QTest::newRow("none") << QStringList{} << QString() << QString();
     }
 
@@ -398,6 +401,90 @@ private Q_SLOTS:
         const ui::JapaneseFaces faces = ui::chooseJapaneseFaces(installed);
         QTEST(faces.gothic, "gothic");
         QTEST(faces.rounded, "rounded");
+    }
+
+    void knownFacesByAnyName_data()
+    {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("gothic");
+        QTest::addColumn<QString>("rounded");
+        QTest::newRow("Debian's two fonts and Noto by their Latin names")
+            << QStringList{"Noto Sans CJK JP", "MotoyaLMaru", "IPAPGothic", "IPAGothic"}
+            << "IPAPGothic"
+            << "MotoyaLMaru";
+        QTest::newRow("the shipped fonts as a Japanese Windows lists them")
+            << QStringList{"モトヤLマルベリ3等幅", "IPA Pゴシック"} << "IPA Pゴシック"
+            << "モトヤLマルベリ3等幅";
+        QTest::newRow("a Japanese Windows with the layouts' faces")
+            << QStringList{"メイリオ", "ＭＳ ゴシック", "HG丸ｺﾞｼｯｸM-PRO", "ＭＳ Ｐゴシック"}
+            << "ＭＳ Ｐゴシック"
+            << "HG丸ｺﾞｼｯｸM-PRO";
+        QTest::newRow("the layouts' faces by their Latin names")
+            << QStringList{"HGMaruGothicMPRO", "MS PGothic"} << "MS PGothic"
+            << "HGMaruGothicMPRO";
+        QTest::newRow("a Windows with Japanese fonts but not the layouts'")
+            << QStringList{"MS Gothic", "Yu Gothic", "Meiryo"} << "Meiryo"
+            << "Meiryo";
+        QTest::newRow("Noto only")
+            << QStringList{"Noto Sans CJK KR", "Noto Sans CJK JP", "Noto Serif CJK JP"}
+            << "Noto Sans CJK JP"
+            << "Noto Sans CJK JP";
+        QTest::newRow("a rounded face but no known gothic one")
+            << QStringList{"Takao Gothic", "MotoyaLMaru"} << QString() << QString();
+        QTest::newRow("none known")
+            << QStringList{"梅ゴシック", "M+ 1c Rounded"} << QString() << QString();
+        QTest::newRow("none") << QStringList{"DejaVu Sans"} << QString() << QString();
+    }
+
+    // The faces are found among a short list of known families, asked for by
+    // name as the font database asks, without its case.
+    void knownFacesByAnyName()
+    {
+        QFETCH(QStringList, installed);
+        const ui::JapaneseFaces faces = ui::chooseKnownJapaneseFaces(
+            [&](const QString& family) { return installed.contains(family, Qt::CaseInsensitive); });
+        QTEST(faces.gothic, "gothic");
+        QTEST(faces.rounded, "rounded");
+    }
+
+    // Where no font has Japanese, a box over the main window says so in plain
+    // ASCII, which every font draws, with what to install; it leaves the
+    // program running behind it. Elsewhere nothing is shown.
+    void messageWhenNoFontHasJapanese()
+    {
+        QCOMPARE(ui::japaneseFontFound(), anyJapaneseFont());
+        QVERIFY(run.start());
+        QWidget* window = mainWindow().window();
+        QStringList undrawn;
+        test::NextMessageBox box([&](QMessageBox* shown) {
+            QCOMPARE(shown->parentWidget(), window);
+            const auto labels = shown->findChildren<QLabel*>();
+            for (QLabel* label : labels) {
+                const QFontMetrics metrics(label->font());
+                for (const QChar character : label->text()) {
+                    if (character.unicode() > 0x7e ||
+                        (!metrics.inFont(character) && character != u'\n')) {
+                        undrawn << QString(character);
+                    }
+                }
+            }
+        });
+        ui::tellWhenNoJapaneseFont(window);
+        if (anyJapaneseFont()) {
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            return;
+        }
+        // Up, and the call has returned.
+        QVERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr);
+        QVERIFY(QTest::qWaitFor([&] { return box.shown().has_value(); }));
+        QVERIFY(box.answered());
+        QVERIFY2(undrawn.isEmpty(), qPrintable(undrawn.join(u' ')));
+        QCOMPARE(box.shown()->title, QString("Kadrelo"));
+        QCOMPARE(box.shown()->icon, QMessageBox::Warning);
+        QCOMPARE(box.shown()->modality, Qt::WindowModal);
+        QVERIFY(box.shown()->text.contains(QLatin1String("Japanese")));
+        QVERIFY(box.shown()->text.contains(QLatin1String("fonts-ipafont-gothic")) ||
+                box.shown()->text.contains(QLatin1String("Kadrelo again")));
     }
 
     // Where no font has Japanese, the program still starts, and one line on
