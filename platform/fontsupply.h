@@ -13,6 +13,10 @@ namespace kadrelo::platform {
 // this system gives them; empty when none was.
 QStringList addShippedFonts();
 
+// Adds the *.ttf and *.otf files of a folder (fontsupply_folder.cpp, where the
+// program ships fonts) and returns the families they add.
+QStringList addFontsFromFolder(const QString& path);
+
 // What to install when no font has Japanese, as the end of a sentence that
 // standard error and the program's message both begin.
 [[nodiscard]] const char* missingJapaneseFontAdvice();

@@ -4,29 +4,18 @@
 // program starts.
 #include "platform/fontsupply.h"
 
-#include <QDir>
-#include <QFontDatabase>
 #include <QString>
-#include <QStringList>
 
 namespace kadrelo::platform {
 
-bool addShippedFonts()
+QStringList addShippedFonts()
 {
-    const QDir folder(QStringLiteral("/fonts"));
-    const QStringList files =
-        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-    bool added = false;
-    for (const QString& file : files) {
-        added = QFontDatabase::addApplicationFont(folder.filePath(file)) >= 0 || added;
-    }
-    return added;
+    return addFontsFromFolder(QStringLiteral("/fonts"));
 }
 
 const char* missingJapaneseFontAdvice()
 {
-    return "kadrelo: the page's Japanese fonts did not load, so the captions show as boxes; "
-           "reload the page\n";
+    return "reload the page";
 }
 
 } // namespace kadrelo::platform

@@ -3,26 +3,13 @@
 #include "platform/fontsupply.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFontDatabase>
 #include <QString>
-#include <QStringList>
 
 namespace kadrelo::platform {
 
 QStringList addShippedFonts()
 {
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    const QStringList files =
-        folder.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files);
-    QStringList families;
-    for (const QString& file : files) {
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
-        if (id >= 0) {
-            families += QFontDatabase::applicationFontFamilies(id);
-        }
-    }
-    return families;
+    return addFontsFromFolder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
 }
 
 const char* missingJapaneseFontAdvice()

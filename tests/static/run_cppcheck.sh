@@ -9,11 +9,17 @@ set -euo pipefail
 source_dir="$1" build_dir="$2"
 cd "$source_dir"
 log="$build_dir/cppcheck.log"
+# The browser's own sources (*_wasm.cpp) stand on Emscripten's macros, which
+# cppcheck cannot parse; the web build compiles them with warnings as errors.
+excluded=()
+while IFS= read -r -d '' file; do
+    excluded+=(-i "$file")
+done < <(find platform -name '*_wasm.cpp' -print0)
 cppcheck --quiet --inline-suppr --library=qt --std=c++20 --language=c++ \
     --enable=warning,performance,portability,style \
     --suppress=missingIncludeSystem --suppress=unmatchedSuppression \
     --template='{severity}|{id}|{file}:{line}:{column}: {severity}: {message} [{id}]' \
-    -I core -I platform -I ui -I "$build_dir/ui" -j "$(nproc)" \
+    -I . -I "$build_dir" -j "$(nproc)" "${excluded[@]}" \
     core platform ui app packaging bench 2>"$log" ||
     { cat "$log"; echo "cppcheck did not run" >&2; exit 1; }
 # A check that a later cppcheck widens beyond what the project chose is

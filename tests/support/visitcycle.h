@@ -16,20 +16,21 @@ template <class Player> bool visitAndGame(ui::Program& program, Player& player, 
     namespace mainWindow = names::mainWindow;
     namespace instructionsWindow = names::instructionsWindow;
     namespace trainingWindow = names::trainingWindow;
-    const ui::Form& main = program.mainWindow();
+    const ui::Form& mainForm = program.mainWindow();
     const ui::Form& instructions = program.instructionsWindow();
     const ui::Form& training = program.trainingWindow();
-    return player.click(main, mainWindow::training) &&
+    return player.click(mainForm, mainWindow::training) &&
            player.click(training, trainingWindow::start) && player.tick(training, 30) &&
            player.click(training, trainingWindow::stop) &&
-           player.click(training,
-                        trainingWindow::reset) && // the training count outlives the window
+           // The training count outlives the window.
+           player.click(training, trainingWindow::reset) &&
            player.click(training, trainingWindow::endTraining) &&
-           player.choose(main, mainWindow::instructionsItem) &&
+           player.choose(mainForm, mainWindow::instructionsItem) &&
            player.click(instructions, instructionsWindow::close) &&
-           player.click(main, mainWindow::start) && player.tick(main, mainTicks) &&
-           player.click(main, mainWindow::stop) && player.click(main, mainWindow::again) &&
-           player.click(main, mainWindow::clearList); // the list is the one thing meant to grow
+           player.click(mainForm, mainWindow::start) && player.tick(mainForm, mainTicks) &&
+           player.click(mainForm, mainWindow::stop) && player.click(mainForm, mainWindow::again) &&
+           // The list is the one thing meant to grow.
+           player.click(mainForm, mainWindow::clearList);
 }
 
 } // namespace kadrelo::playthrough
