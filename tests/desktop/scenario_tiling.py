@@ -161,6 +161,12 @@ def start_sway(session, condition):
     session.env["QT_QPA_PLATFORM"] = "wayland"
     session.env["XDG_CURRENT_DESKTOP"] = "sway"
     tiling = Tiling(session, "swaymsg")
+
+    def screenshot(path):
+        session.run(["grim", str(path)], check=True)
+        return path
+
+    session.screenshooter = screenshot
     session.wait_for("sway's answer", lambda: subprocess.run(
         ["swaymsg", "-t", "get_version"], env=session.env, capture_output=True,
         timeout=START_TIMEOUT).returncode == 0, START_TIMEOUT, watch=[manager])
