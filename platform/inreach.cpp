@@ -62,9 +62,9 @@ constexpr std::chrono::milliseconds activationTime{1000};
 // the focus on as it minimises the window, or sends it to another workspace
 // or a scratchpad, at the player's word, unless the guarded window is still in
 // view then: the player activated the window behind from its title bar, its
-// close box or a task bar, and the keys go back to the guarded window. Only X11
-// tells which of the two it was; on Wayland such a pass is no reach, except
-// for a notice, which blocks every window. X11 says that a window left the
+// close box or a task bar, and the keys go back to the guarded window. Wayland
+// does not tell which of the two it was: there such a pass is no reach. For a
+// notice, which blocks every window, it always is. X11 says that a window left the
 // view before the reach, and there a reach brings the window back only if it
 // is out of view at that moment.
 // Elsewhere the window being minimised or hidden shows only a moment later,
@@ -142,7 +142,7 @@ private:
         if (!isBehindWindow(widgetOf(now))) {
             return;
         }
-        if (passedOn && (onX11() ? !inView(window_) : !everyOther_)) {
+        if (passedOn && !everyOther_ && (onWayland() || !inView(window_))) {
             return;
         }
         reached();
