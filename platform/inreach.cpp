@@ -45,7 +45,9 @@ bool mayBeOutOfView(const QWidget* window)
         return false;
     }
     if (onWayland()) {
-        return QGuiApplication::focusWindow() != handle;
+        // Minimised by the toolkit's own title-bar button, which the toolkit
+        // knows of, yet may still hold the focus it had.
+        return QGuiApplication::focusWindow() != handle || window->isMinimized();
     }
     return !window->isMinimized() && (!handle->isExposed() || takenAway(handle));
 }
