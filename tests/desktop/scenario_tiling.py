@@ -286,16 +286,6 @@ class Player:
         return False
 
 
-def with_player(step):
-    def play(run):
-        player = Player(run)
-        try:
-            step(run, player)
-        finally:
-            player.stop()
-    return play
-
-
 def report_back(run, player, what, title):
     back = player.back(title)
     run.report.check(what, back, f"{title!r} {player.tiling.where(player.pid, title)}")
@@ -304,7 +294,6 @@ def report_back(run, player, what, title):
     return back
 
 
-@with_player
 def scratchpad_alone(run, player):
     """Training by the menu hides the main window; training sent to the
     scratchpad would leave nothing of the game on screen: it comes back."""
@@ -313,7 +302,6 @@ def scratchpad_alone(run, player):
     report_back(run, player, "training in the scratchpad comes back with main hidden", TRAINING)
 
 
-@with_player
 def notice_in_scratchpad(run, player):
     """A notice blocks every window; sent to the scratchpad, it comes back."""
     player.about()
@@ -325,7 +313,6 @@ def notice_in_scratchpad(run, player):
             player.press("push button", layout.NOTICE_OK)
 
 
-@with_player
 def button_training_in_scratchpad(run, player):
     """Training by the button leaves the main window disabled; training sent to
     the scratchpad stays there until the player reaches for the main window,
@@ -339,7 +326,6 @@ def button_training_in_scratchpad(run, player):
                 TRAINING)
 
 
-@with_player
 def end_training_elsewhere(run, player):
     """The main window sent to workspace 2 during training; End training puts
     it where the player is, or marks it urgent."""
@@ -353,7 +339,6 @@ def end_training_elsewhere(run, player):
                 player.main_title)
 
 
-@with_player
 def player_moves_kept(run, player):
     """Training by the button, sent to workspace 2 by the player: the main
     window is still in view, nothing is hidden behind training, and it stays
@@ -386,13 +371,21 @@ SWAY_STEPS = (
 )
 
 
-def play_i3(run):
-    for what, step in I3_STEPS:
-        run.step(what, step, run)
+def each_with_its_program(run, steps):
+    """Each step with the program started afresh for it, so that what one step
+    left behind cannot stand in the next one's way."""
+    for what, step in steps:
+        player = run.step(f"{what}: the program", Player, run)
+        if player is None:
+            continue
+        run.step(what, step, run, player)
+        player.stop()
     run.program_messages()
+
+
+def play_i3(run):
+    each_with_its_program(run, I3_STEPS)
 
 
 def play_sway(run):
-    for what, step in SWAY_STEPS:
-        run.step(what, step, run)
-    run.program_messages()
+    each_with_its_program(run, SWAY_STEPS)
