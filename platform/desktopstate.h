@@ -27,7 +27,7 @@ enum class DesktopState : std::uint8_t {
 // Calls `changed` with the window, from the event loop, whenever the window
 // manager changes what it shows of a window of the program; where the window
 // system does not tell, never. It lasts as long as `context`.
-void watchDesktopState(QObject* context, std::function<void(QWindow*)> changed);
+void watchDesktopState(QObject* context, const std::function<void(QWindow*)>& changed);
 
 // Makes a window that is about to be mapped anew open where the player is,
 // not on the workspace it was last on.

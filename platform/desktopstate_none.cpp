@@ -8,7 +8,7 @@ DesktopState desktopState(const QWindow* /*window*/)
     return DesktopState::Unknown;
 }
 
-void watchDesktopState(QObject* /*context*/, std::function<void(QWindow*)> /*changed*/) {}
+void watchDesktopState(QObject* /*context*/, const std::function<void(QWindow*)>& /*changed*/) {}
 
 void forgetWorkspace(QWindow* /*window*/) {}
 

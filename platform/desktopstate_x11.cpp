@@ -18,9 +18,11 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kadrelo::platform {
 
@@ -88,12 +90,10 @@ xcb_window_t rootOf(xcb_connection_t* c)
 QWindow* windowWithId(xcb_window_t id)
 {
     const auto windows = QGuiApplication::allWindows();
-    for (QWindow* window : windows) {
-        if (window->handle() != nullptr && window->winId() == id) {
-            return window;
-        }
-    }
-    return nullptr;
+    const auto found = std::find_if(windows.begin(), windows.end(), [id](const QWindow* window) {
+        return window->handle() != nullptr && window->winId() == id;
+    });
+    return found != windows.end() ? *found : nullptr;
 }
 
 // Passes the window manager's changes of a window's state and workspace on.
@@ -131,8 +131,9 @@ public:
                 QMetaObject::invokeMethod(
                     this,
                     [this, window] {
-                        if (window != nullptr)
+                        if (window != nullptr) {
                             changed_(window);
+                        }
                     },
                     Qt::QueuedConnection);
             }
@@ -175,10 +176,10 @@ DesktopState desktopState(const QWindow* window)
     return DesktopState::Unknown;
 }
 
-void watchDesktopState(QObject* context, std::function<void(QWindow*)> changed)
+void watchDesktopState(QObject* context, const std::function<void(QWindow*)>& changed)
 {
     if (connection() != nullptr) {
-        new StateWatcher(context, std::move(changed));
+        new StateWatcher(context, changed);
     }
 }
 

@@ -262,7 +262,7 @@ private:
     void bringBackIfOutOfView()
     {
         const bool clicked = std::exchange(clicked_, false);
-        const bool alone = std::exchange(alone_, false) && this->alone();
+        const bool leftAlone = std::exchange(alone_, false) && alone();
         if (!reached_ || !window_->isVisible()) {
             reached_ = false;
             return;
@@ -280,7 +280,7 @@ private:
             if (onWayland() && redrawsLeft_ > 0) {
                 --redrawsLeft_;
                 clicked_ = clicked;
-                alone_ = alone;
+                alone_ = leftAlone;
                 window_->update();
                 check_.start();
                 return;
@@ -293,7 +293,7 @@ private:
         // while the player is at a window behind it or has just clicked one.
         reached_ = false;
         const bool minimisedAlone = window_->isMinimized() && !behindMinimised();
-        if (!inViewAtReach_ && (minimisedAlone || alone || playerIsBehind() || clicked)) {
+        if (!inViewAtReach_ && (minimisedAlone || leftAlone || playerIsBehind() || clicked)) {
             bringToFront(window_);
         }
     }
