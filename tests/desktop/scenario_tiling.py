@@ -289,8 +289,7 @@ class Player:
 def report_back(run, player, what, title):
     back = player.back(title)
     run.report.check(what, back, f"{title!r} {player.tiling.where(player.pid, title)}")
-    if not back:
-        run.screenshot("-".join(what.split()[:4]))
+    run.screenshot("-".join(what.split()[:4]))
     return back
 
 
