@@ -176,12 +176,14 @@ private:
     }
 
     // On Wayland only a frame that the compositor does not take tells that
-    // the window is out of view; while nothing else of the program is shown,
-    // the window draws itself now and then to learn it.
+    // the window is out of view; while nothing else of the program is shown
+    // and the player is not at the window, it draws itself now and then to
+    // learn it.
     void redrawWhileAlone()
     {
-        if (!reached_ && window_->isVisible() && alone() && window_->windowHandle() != nullptr &&
-            window_->windowHandle()->isExposed()) {
+        const QWindow* handle = window_->windowHandle();
+        if (!reached_ && window_->isVisible() && alone() && handle != nullptr &&
+            handle->isExposed() && QGuiApplication::focusWindow() != handle) {
             window_->update();
         }
     }
