@@ -319,7 +319,9 @@ private:
 
 void bringToFront(QWidget* window)
 {
-    if (mayBeOutOfView(window)) {
+    const bool outOfView = mayBeOutOfView(window);
+    const bool comingBack = outOfView || window->isMinimized();
+    if (outOfView) {
         // Mapped anew, where the player is.
         window->hide();
         forgetWorkspace(window->windowHandle());
@@ -330,13 +332,16 @@ void bringToFront(QWidget* window)
     window->setVisible(true);
     window->raise();
     window->activateWindow();
-    // A desktop that does not raise a window on the program's word (i3 for a
-    // window on another workspace) still marks it urgent.
-    QTimer::singleShot(activationTime, window, [window] {
-        if (window->isVisible() && !window->isActiveWindow()) {
-            QApplication::alert(window);
-        }
-    });
+    // A window brought back that the desktop does not raise on the program's
+    // word (a focus-stealing guard) is still marked urgent. A window shown
+    // for the first time, or after the program hid it, is left to the desktop.
+    if (comingBack) {
+        QTimer::singleShot(activationTime, window, [window] {
+            if (window->isVisible() && !window->isActiveWindow()) {
+                QApplication::alert(window);
+            }
+        });
+    }
 }
 
 void keepInReachOfMainWindow(QWidget* window, QWidget* mainWindow)
