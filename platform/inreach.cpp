@@ -2,6 +2,7 @@
 // before the others back when the player reaches for one of those behind it.
 #include "platform/inreach.h"
 
+#include "platform/desktopstate.h"
 #include "platform/windowsystem.h"
 
 #include <QApplication>
@@ -19,12 +20,21 @@ namespace kadrelo::platform {
 
 namespace {
 
-// On screen as far as the program can tell: not minimised, and drawn.
+// Taken out of view by the desktop without a word to the toolkit: into a
+// scratchpad, or left on another workspace.
+bool takenAway(const QWindow* handle)
+{
+    const DesktopState state = desktopState(handle);
+    return state == DesktopState::Hidden || state == DesktopState::Elsewhere;
+}
+
+// On screen as far as the program can tell: not minimised, drawn, and not
+// taken away by the desktop.
 bool inView(const QWidget* window)
 {
     const QWindow* handle = window->windowHandle();
     return window->isVisible() && !window->isMinimized() && handle != nullptr &&
-           handle->isExposed();
+           handle->isExposed() && !takenAway(handle);
 }
 
 // Shown, yet possibly nowhere on screen without the program having been told.
@@ -35,20 +45,30 @@ bool mayBeOutOfView(const QWidget* window)
         return false;
     }
     if (onWayland()) {
-        return QGuiApplication::focusWindow() != handle;
+        // Minimised by the toolkit's own title-bar button, which the toolkit
+        // knows of, yet may still hold the focus it had.
+        return QGuiApplication::focusWindow() != handle || window->isMinimized();
     }
-    return !window->isMinimized() && !handle->isExposed();
+    return !window->isMinimized() && (!handle->isExposed() || takenAway(handle));
 }
+
+// How long a window brought to the front may take to become the active one
+// before the desktop is asked to draw the player's attention to it instead.
+constexpr std::chrono::milliseconds activationTime{1000};
 
 // Brings a window back when the player reaches for one of the windows behind
 // it: the main window for the training window, every other window for a
 // notice. A window is reached for when it is clicked (a disabled window still
-// hears of its clicks; one blocked by a notice does not) or activated, unless
-// the focus passed to it straight from the guarded window on a window system
-// that says why a window leaves the view (X11): that is the window manager
-// handing the focus on as it minimises the window, or sends it to another
-// workspace, at the player's word. X11 says so before the reach, and there a
-// reach brings the window back only if it is out of view at that moment.
+// hears of its clicks; one blocked by a notice does not) or activated. Focus
+// passed to it straight from the guarded window is the window manager handing
+// the focus on as it minimises the window, or sends it to another workspace
+// or a scratchpad, at the player's word, unless the guarded window is still in
+// view then: the player activated the window behind from its title bar, its
+// close box or a task bar, and the keys go back to the guarded window. Wayland
+// does not tell which of the two it was: there such a pass is no reach. For a
+// notice, which blocks every window, it always is. X11 says that a window left the
+// view before the reach, and there a reach brings the window back only if it
+// is out of view at that moment.
 // Elsewhere the window being minimised or hidden shows only a moment later,
 // when it is no longer exposed, so each reach is checked a little after, and
 // again when the window loses its exposure; the window comes back only if it
@@ -56,9 +76,12 @@ bool mayBeOutOfView(const QWidget* window)
 // the window is brought back or seen in view, so that a later loss of view,
 // which is the player's doing, brings nothing back. A window minimised while
 // no window behind it is shown would leave the player nothing to reach for,
-// and a notice blocks every other window: those come back at once. A window
-// minimised along with a window behind it (the program minimised as a whole)
-// stays so.
+// and a notice blocks every other window: those come back at once, and so do
+// they when the desktop withdraws them into a scratchpad (X11 tells), or stops
+// drawing them (Wayland, where a redraw now and then tells while nothing
+// behind is shown). A window minimised along with a window behind it (the
+// program minimised as a whole) stays so, and one on another workspace is left
+// there unless it is a notice.
 class ReachGuard final : public QObject
 {
 public:
@@ -72,6 +95,12 @@ public:
         check_.setSingleShot(true);
         check_.setInterval(std::chrono::milliseconds(250));
         connect(&check_, &QTimer::timeout, this, &ReachGuard::bringBackIfOutOfView);
+        watchDesktopState(this, [this](const QWindow* changed) { desktopChanged(changed); });
+        if (onWayland() && !everyOther_) {
+            redraw_.setInterval(aloneRedrawInterval);
+            connect(&redraw_, &QTimer::timeout, this, &ReachGuard::redrawWhileAlone);
+            redraw_.start();
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -85,9 +114,14 @@ public:
             }
             break;
         case QEvent::Expose:
-            if (reached_ && watched == window_->windowHandle() &&
-                !window_->windowHandle()->isExposed()) {
-                check_.start();
+            if (watched == window_->windowHandle() && !window_->windowHandle()->isExposed()) {
+                if (!reached_ && onWayland() && window_->isVisible() && alone()) {
+                    // No longer drawn with nothing behind it to reach for.
+                    reachedAlone();
+                }
+                if (reached_) {
+                    check_.start();
+                }
             }
             break;
         case QEvent::MouseButtonPress:
@@ -107,8 +141,50 @@ private:
     {
         const bool passedOn = lastFocus_ != nullptr && lastFocus_ == window_->windowHandle();
         lastFocus_ = now;
-        if (isBehindWindow(widgetOf(now)) && !(passedOn && onX11())) {
-            reached();
+        if (!isBehindWindow(widgetOf(now))) {
+            return;
+        }
+        if (passedOn && !everyOther_ && (onWayland() || !inView(window_))) {
+            return;
+        }
+        reached();
+    }
+
+    // Nothing behind the window is shown for the player to reach for: the
+    // main window hidden for training; for a notice, always.
+    [[nodiscard]] bool alone() const { return everyOther_ || !anyBehindShown(); }
+
+    void reachedAlone()
+    {
+        reached();
+        alone_ = true;
+        redrawsLeft_ = 0;
+    }
+
+    // The desktop withdrew the window into a scratchpad, or left it on another
+    // workspace, without minimising it (which the toolkit hears of).
+    void desktopChanged(const QWindow* changed)
+    {
+        if (changed != window_->windowHandle() || !window_->isVisible() || window_->isMinimized() ||
+            !alone()) {
+            return;
+        }
+        const DesktopState state = desktopState(changed);
+        if (state == DesktopState::Hidden || (everyOther_ && state == DesktopState::Elsewhere)) {
+            reachedAlone();
+        }
+    }
+
+    // On Wayland only a frame that the compositor does not take tells that
+    // the window is out of view; while nothing else of the program is shown
+    // and the player is not at the window, it draws itself now and then to
+    // learn it.
+    void redrawWhileAlone()
+    {
+        const QWindow* handle = window_->windowHandle();
+        if (!reached_ && window_->isVisible() && alone() && handle != nullptr &&
+            handle->isExposed() && QGuiApplication::focusWindow() != handle) {
+            window_->update();
         }
     }
 
@@ -188,6 +264,7 @@ private:
     void bringBackIfOutOfView()
     {
         const bool clicked = std::exchange(clicked_, false);
+        const bool leftAlone = std::exchange(alone_, false) && alone();
         if (!reached_ || !window_->isVisible()) {
             reached_ = false;
             return;
@@ -205,6 +282,7 @@ private:
             if (onWayland() && redrawsLeft_ > 0) {
                 --redrawsLeft_;
                 clicked_ = clicked;
+                alone_ = leftAlone;
                 window_->update();
                 check_.start();
                 return;
@@ -212,12 +290,12 @@ private:
             reached_ = false;
             return;
         }
-        // Out of view since before the reach, and minimised alone, where that
-        // leaves nothing else to reach for, or out of view while the player is
-        // at a window behind it or has just clicked one.
+        // Out of view since before the reach, and minimised alone, or taken
+        // away where that leaves nothing else to reach for, or out of view
+        // while the player is at a window behind it or has just clicked one.
         reached_ = false;
         const bool minimisedAlone = window_->isMinimized() && !behindMinimised();
-        if (!inViewAtReach_ && (minimisedAlone || playerIsBehind() || clicked)) {
+        if (!inViewAtReach_ && (minimisedAlone || leftAlone || playerIsBehind() || clicked)) {
             bringToFront(window_);
         }
     }
@@ -226,20 +304,27 @@ private:
     QPointer<QWidget> main_;
     bool everyOther_;
     static constexpr int maximumRedraws = 6;
+    static constexpr std::chrono::milliseconds aloneRedrawInterval{1000};
     bool reached_ = false;
+    bool alone_ = false; // the reach is the desktop's taking away of a window left alone
     bool inViewAtReach_ = false;
     bool clicked_ = false;
     int redrawsLeft_ = 0;
     QPointer<QWindow> lastFocus_;
     QTimer check_;
+    QTimer redraw_;
 };
 
 } // namespace
 
 void bringToFront(QWidget* window)
 {
-    if (mayBeOutOfView(window)) {
+    const bool outOfView = mayBeOutOfView(window);
+    const bool comingBack = outOfView || window->isMinimized();
+    if (outOfView) {
+        // Mapped anew, where the player is.
         window->hide();
+        forgetWorkspace(window->windowHandle());
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     // Not show(), which a platform may turn into full screen for a plain
@@ -247,6 +332,16 @@ void bringToFront(QWidget* window)
     window->setVisible(true);
     window->raise();
     window->activateWindow();
+    // A window brought back that the desktop does not raise on the program's
+    // word (a focus-stealing guard) is still marked urgent. A window shown
+    // for the first time, or after the program hid it, is left to the desktop.
+    if (comingBack) {
+        QTimer::singleShot(activationTime, window, [window] {
+            if (window->isVisible() && !window->isActiveWindow()) {
+                QApplication::alert(window);
+            }
+        });
+    }
 }
 
 void keepInReachOfMainWindow(QWidget* window, QWidget* mainWindow)

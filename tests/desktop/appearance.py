@@ -4,8 +4,11 @@ on a condition's server with its settings."""
 import subprocess
 
 APPEARANCE_TIMEOUT = 120
-# Where Qt 6.4's Wayland client crashes when a window goes while a frame is due.
-WAYLAND_FRAME_CALLBACK_CRASH = "QtWaylandClient::QWaylandWindow::handleFrameCallback"
+# Where Qt 6.4's Wayland client crashes when a window goes while a frame is
+# due: on its frame-callback thread, or on the main thread, which then destroys
+# the frame callback that thread has just destroyed.
+WAYLAND_FRAME_CALLBACK_CRASHES = ("QtWaylandClient::QWaylandWindow::handleFrameCallback",
+                                  "QtWaylandClient::QWaylandWindow::reset")
 
 
 def run_once(run, platform):
@@ -28,13 +31,13 @@ def check(run, platform):
         return
     code, lines, failed = run_once(run, platform)
     if platform == "wayland" and code != 0 and not failed and any(
-            WAYLAND_FRAME_CALLBACK_CRASH in line for line in lines):
+            crash in line for line in lines for crash in WAYLAND_FRAME_CALLBACK_CRASHES):
         # Qt 6.4's Wayland client can crash on its frame-callback thread when a
         # window goes while a frame is due; the test opens and closes dozens of
         # windows. Kept as appearance-crash.log, and run once more.
         (run.output / "appearance.log").rename(run.output / "appearance-crash.log")
-        run.report.note("tst_appearance crashed in QWaylandWindow::handleFrameCallback, the "
-                        "toolkit's frame-callback race (appearance-crash.log); ran it again")
+        run.report.note("tst_appearance crashed in the toolkit's frame-callback race "
+                        "(appearance-crash.log); ran it again")
         code, lines, failed = run_once(run, platform)
     if code != 0 and not failed:
         failed = lines[-15:]  # a crash: what it said last

@@ -17,7 +17,7 @@ class Condition:
     # desktop: "xfwm4" (on Xvfb), "gnome-wayland" (headless GNOME Shell, the
     # program natively on Wayland), "gnome" (the same, the platform left to the
     # program), "kwin-wayland" (headless KWin, natively), "kwin" (the same, the
-    # platform left to the program)
+    # platform left to the program), or a tiling window manager: "i3", "sway"
     session: str
     screen: tuple  # width, height in pixels
     scale: float = 1.0  # QT_SCALE_FACTOR
@@ -59,6 +59,12 @@ CONDITIONS = {
     "monitors-two-scales": Condition("monitors", (3840, 1080), 1, monitors=(
         (0, 0, 1920, 1080), (1920, 0, 1920, 1080)), monitor_scales=(1, 2)),
 }
+
+# Tiling window managers that take windows away without minimising them
+# (scratchpads, workspaces): i3 on Xvfb, sway natively on Wayland
+# (scenario_tiling.py).
+TILING = {"i3": Condition("i3", (1280, 1024)), "sway": Condition("sway", (1280, 1024))}
+CONDITIONS.update(TILING)
 
 # A keyboard player on openbox, who holds keys down and plays on after
 # training; only the keyboard steps run there (scenario_keyboard.py).

@@ -36,6 +36,7 @@ import gnome
 import kwin
 import scenario_compositor
 import scenario_monitors
+import scenario_tiling
 import scenario_wayland
 import scenario_x11
 import scenario_xfwm4
@@ -158,6 +159,8 @@ SESSIONS = {
     "gnome": (desktop_session(gnome), gnome_by_default),
     "kwin-wayland": (desktop_session(kwin, "wayland"), kwin_wayland),
     "kwin": (desktop_session(kwin), kwin_by_default),
+    "i3": (scenario_tiling.start_i3, scenario_tiling.play_i3),
+    "sway": (scenario_tiling.start_sway, scenario_tiling.play_sway),
 }
 
 

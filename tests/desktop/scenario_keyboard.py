@@ -15,6 +15,7 @@ from pathlib import Path
 
 import program as layout
 from session import START_TIMEOUT, NotReady
+from xevents import XEvents
 from xwindows import XWindows
 
 HERE = Path(__file__).resolve().parent
@@ -183,10 +184,82 @@ def keys_reach_training(run, player):
                      f"training's enabled buttons {enabled(state, TRAINING)}")
 
 
+def title_bar(player):
+    """A spot on the main window's title bar, left of its buttons, in the
+    screen's pixels."""
+    _, frame = player.windows.geometry(player.main)
+    top = player.client[1] - frame[1]
+    return frame[0] + frame[2] // 4, frame[1] + top // 2
+
+
+def close_box(player):
+    """The close box at the right end of openbox's title bar."""
+    _, frame = player.windows.geometry(player.main)
+    top = player.client[1] - frame[1]
+    return frame[0] + frame[2] - top // 2 - 2, frame[1] + top // 2
+
+
+# How the disabled main window is activated while training is open.
+ACTIVATIONS = {
+    "its title bar clicked": lambda player: player.windows.run(
+        ["xdotool", "mousemove", *map(str, title_bar(player)), "click", "1"], check=True),
+    "its close box clicked": lambda player: player.windows.run(
+        ["xdotool", "mousemove", *map(str, close_box(player)), "click", "1"], check=True),
+    "a task bar activating it": lambda player: player.windows.run(
+        ["xdotool", "windowactivate", player.main], check=True),
+}
+
+
+def active_since(events, start, window):
+    """Whether the window was made the active one after the spy's line START."""
+    return any(line.rstrip().endswith(f"{int(window):#x}") for line in events.lines[start:])
+
+
+def keys_after_activation(run):
+    """Training by its button; the disabled main window activated from outside
+    its client area, as the window manager or a task bar does: the next Space
+    reaches the training window."""
+    for how, activate in ACTIVATIONS.items():
+        player = Player(run)
+        try:
+            player.activate_main()
+            player.windows.click(player.main, *player.windows.training_button(player.client[3]))
+            player.windows.find(layout.WINDOWS["training"]["title"])
+            player.wait_until("training active", lambda s: s.get(TRAINING, {}).get("active"))
+            training = player.windows.find(layout.WINDOWS["training"]["title"])
+            with XEvents(player.session, ["xprop", "-spy", "-root",
+                                          "_NET_ACTIVE_WINDOW"]) as events:
+                events.wait_until("the spy's first line", lambda: events.lines, START_TIMEOUT)
+                start = len(events.lines)
+                activate(player)
+                # The window manager activates the main window first; training
+                # takes the keys back from it.
+                events.wait_until("main window active", lambda: active_since(
+                    events, start, player.main), START_TIMEOUT)
+                then = len(events.lines)
+                try:
+                    events.wait_until("training active again", lambda: active_since(
+                        events, then, training), 5)
+                except NotReady:
+                    pass
+            run.report.note(f"after {how}: the active windows were "
+                            + " > ".join(events.lines[start:]))
+            stopped = sorted(["リセット", "トレーニング終了"])
+            player.keys("space")  # Stop, on the training window
+            state = player.wait_until("Stop pressed on training",
+                                      lambda s: enabled(s, TRAINING) == stopped)
+            run.report.check(f"Space reaches training after {how}",
+                             enabled(state, TRAINING) == stopped,
+                             f"training's enabled buttons {enabled(state, TRAINING)}")
+        finally:
+            player.stop()
+
+
 STEPS = (
     ("held Return on Start", held_return),
     ("Space after menu training", space_after_menu_training),
     ("keys reach training", keys_reach_training),
+    ("keys after the main window is activated", keys_after_activation),
 )
 
 

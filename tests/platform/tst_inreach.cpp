@@ -33,9 +33,11 @@ enum class Away : std::uint8_t {
 
 // How the player reaches for a window behind.
 enum class Reach : std::uint8_t {
-    Activate, // the desktop activates it, or the player picks it in a task bar
+    Activate, // the player, at another program, picks it in a task bar
     Click,    // a click on it, although it is disabled
     Before,   // the desktop activated it at once, the window goes out of view after
+    PassedOn, // the desktop hands it the focus once it took the window away (a
+              // workspace, a scratchpad, minimised): no reach, until a click
 };
 
 // What Qt does when the platform says a window is or is no longer exposed. The
@@ -131,7 +133,11 @@ private Q_SLOTS:
         QTest::newRow("undrawn, main window clicked") << Away::Undrawn << Reach::Click;
         QTest::newRow("undrawn after the main window was activated")
             << Away::Undrawn << Reach::Before;
+        QTest::newRow("undrawn, the focus passed on, then clicked")
+            << Away::Undrawn << Reach::PassedOn;
         QTest::newRow("minimised, main window activated") << Away::Minimised << Reach::Activate;
+        QTest::newRow("minimised, the focus passed on, then clicked")
+            << Away::Minimised << Reach::PassedOn;
     }
 
     void trainingComesBack()
@@ -143,18 +149,32 @@ private Q_SLOTS:
         QWidget* main = program.mainWindow().window();
         QWidget* training = program.trainingWindow().window();
         const ShowCount count(training);
+        QWindow elsewhere; // another program's window
 
         if (reach == Reach::Before) {
             reachFor(main);
             (void)QTest::qWaitFor(
                 [&] { return QGuiApplication::focusWindow() == main->windowHandle(); });
             QCOMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+        } else if (reach == Reach::Activate) {
+            elsewhere.show();
+            elsewhere.requestActivate();
+            (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == &elsewhere; });
+            QCOMPARE(QGuiApplication::focusWindow(), &elsewhere);
         }
         takeAway(training, away);
         QVERIFY(!inView(training));
+        if (reach == Reach::PassedOn) {
+            // The player's doing: it stays away until the player reaches for
+            // the main window.
+            reachFor(main);
+            QTest::qWait(600);
+            QVERIFY(!inView(training));
+            QCOMPARE(count.shows, 0);
+        }
         if (reach == Reach::Activate) {
             reachFor(main);
-        } else if (reach == Reach::Click) {
+        } else if (reach != Reach::Before) {
             click(main);
         }
 

@@ -278,7 +278,9 @@ private Q_SLOTS:
             // by itself.
             QTest::qWait(500);
             QVERIFY(training->isMinimized());
-            main->activateWindow();
+            // A click: focus passed to it straight from the training window,
+            // as a desktop hands it on while minimising that, is no reach.
+            QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(10, 40));
         }
         QVERIFY(QTest::qWaitFor([&] { return !training->isMinimized(); }));
         QVERIFY(training->isVisible());
