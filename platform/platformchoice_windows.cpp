@@ -7,4 +7,6 @@ namespace kadrelo::platform {
 
 void choosePlatform() {}
 
+void forgetPlatformChoice() {}
+
 } // namespace kadrelo::platform
