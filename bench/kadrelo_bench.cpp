@@ -5,6 +5,7 @@
 //   kadrelo_bench running training|main SECONDS [shm]
 //                                              wake-ups and CPU time while a stopwatch runs, on
 //                                              a display; with shm, X11's shared memory kept
+//   kadrelo_bench notice kadrelo|plain        peak memory the first notice adds, on a display
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
 //   kadrelo_bench list GAMES                   CPU time of a game and of Clear list by list length,
 //   offscreen
@@ -15,11 +16,15 @@
 #include "procstats.h"
 #include "tests/support/visitcycle.h"
 #include "tickaccuracy.h"
+#include "ui/about.h"
 #include "ui/bootstrap.h"
 #include "ui/controlnames.h"
+#include "ui/controls.h"
+#include "ui/noticebox.h"
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -127,6 +132,32 @@ int runningMode(bool training, int seconds)
     return QApplication::exec();
 }
 
+// The peak memory that the first notice adds to the running program: the
+// game's notice box, or a plain message box with the same texts in its place.
+int noticeMode(bool plain)
+{
+    const Subject subject(false);
+    QTimer::singleShot(500, [plain] {
+        const long before = kadrelo::bench::peakResidentKb();
+        // Dismissed once it has been shown and drawn.
+        QTimer::singleShot(500, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+        const kadrelo::Notice notice = kadrelo::ui::aboutNotice();
+        if (plain) {
+            QMessageBox::critical(nullptr, kadrelo::ui::text(notice.title),
+                                  kadrelo::ui::text(notice.prompt));
+        } else {
+            kadrelo::ui::showNotice(notice);
+        }
+        std::printf("notice_added_kb=%ld\n", kadrelo::bench::peakResidentKb() - before);
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
 // Visits to the training and instructions windows and whole games, the round
 // the leak test plays; prints the resident memory as the count goes up.
 int cyclesMode(int cycles)
@@ -183,9 +214,12 @@ int main(int argc, char* argv[])
     if (mode == QLatin1String("list")) {
         return kadrelo::bench::listMode(args.value(2, QStringLiteral("20")).toInt());
     }
+    if (mode == QLatin1String("notice")) {
+        return noticeMode(args.value(2) == QLatin1String("plain"));
+    }
     if (mode == QLatin1String("idle")) {
         return idleMode(minimal, args.value(3, QStringLiteral("10")).toInt());
     }
-    std::fputs("usage: kadrelo_bench ticks|idle|running|cycles|list ...\n", stderr);
+    std::fputs("usage: kadrelo_bench ticks|idle|running|notice|cycles|list ...\n", stderr);
     return 2;
 }
