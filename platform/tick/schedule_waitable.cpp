@@ -70,6 +70,7 @@ public:
     void start(int interval) override
     {
         stop();
+        intervalMs_ = interval;
         interval_ = fromMicroseconds(std::int64_t{interval} * 1000);
         started_ = counterNow();
         next_ = 1;
@@ -78,17 +79,8 @@ public:
         if (!highResolution_ && !resolutionRaised_) {
             resolutionRaised_ = timeBeginPeriod(1) == TIMERR_NOERROR;
         }
-        running_ = arm();
-        if (running_) {
-            notifier_.setEnabled(true);
-            return;
-        }
-        // A system that refuses the timer still gets the game its ticks.
-        if (!fallback_) {
-            fallback_ = makePreciseSchedule();
-            connect(fallback_.get(), &Schedule::due, this, &Schedule::due);
-        }
-        fallback_->start(interval);
+        notifier_.setEnabled(true);
+        rearm();
     }
 
     void stop() override
@@ -109,6 +101,7 @@ private:
     static constexpr std::int64_t initialLeadUs = 2000;
     static constexpr std::int64_t leadMarginUs = 250;
     static constexpr std::int64_t longestLeadUs = 4000;
+    static constexpr std::int64_t earlyWakeUpUs = 1000;
     static constexpr std::size_t remembered = 10;
 
     [[nodiscard]] std::int64_t fromMicroseconds(std::int64_t us) const
@@ -120,12 +113,18 @@ private:
 
     void woken()
     {
-        const std::int64_t now = counterNow();
-        // A wake-up from before the latest start or stop, or none at all.
-        if (!running_ || now < armedFor_) {
+        if (!running_) {
             return;
         }
-        learn(now - armedFor_);
+        const std::int64_t now = counterNow();
+        // Well before the time it was armed for: a wake-up left from before the
+        // latest start. The timer is armed again, so that the next one comes
+        // whatever this one was.
+        if (now < armedFor_ - fromMicroseconds(earlyWakeUpUs)) {
+            rearm();
+            return;
+        }
+        learn(std::max<std::int64_t>(0, now - armedFor_));
         const std::int64_t due = dueAt(next_);
         while (counterNow() < due) {
             YieldProcessor();
@@ -133,8 +132,24 @@ private:
         // However late it came, this wake-up is one tick; the next one is the
         // first due time still ahead.
         next_ = std::max(next_ + 1, (counterNow() - started_) / interval_ + 1);
-        running_ = arm();
+        rearm();
         emit this->due();
+    }
+
+    // A system that refuses the timer still gets the game its ticks, from Qt's
+    // precise timer, counted from now.
+    void rearm()
+    {
+        running_ = arm();
+        if (running_) {
+            return;
+        }
+        notifier_.setEnabled(false);
+        if (!fallback_) {
+            fallback_ = makePreciseSchedule();
+            connect(fallback_.get(), &Schedule::due, this, &Schedule::due);
+        }
+        fallback_->start(intervalMs_);
     }
 
     // The lead: the worst lateness of the latest wake-ups, and a margin.
@@ -167,6 +182,7 @@ private:
     QWinEventNotifier notifier_;
     bool running_ = false;
     bool resolutionRaised_ = false;
+    int intervalMs_ = 0;
     std::int64_t interval_ = 0;
     std::int64_t started_ = 0;
     std::int64_t next_ = 1;
