@@ -90,6 +90,10 @@ done > "$work/opens"
     "$bench" running training 10 | sed "s/^/training_/"
     "$bench" running training 10 shm | sed "s/^/shm_/"
     "$bench" running main 10 | sed "s/^/main_/"
+    for ((i = 0; i < 3; ++i)); do
+        "$bench" notice kadrelo | sed "s/^/notice_/"
+        "$bench" notice plain | sed "s/^/plain_/"
+    done
 } 2>&1 | quiet > "$work/display"
 
 # Wayland: the same stopwatches on a headless Weston.
@@ -239,6 +243,15 @@ wake_rows(display, [("training", "training window, Start (time in view), as the 
                     ("shm", "training window, Start, with X11's shared memory (the toolkit's default)"),
                     ("main", "main window, Start button (time out of sight)")])
 print("\nTarget: all threads ≤ 11 a second while the training window counts.")
+
+notices = keyed(f"{work}/display", ["notice", "plain"])
+print("\n### The first notice (the About box's texts; peak resident memory it adds, median of 3, Xvfb with Openbox)\n")
+print("| | Kadrelo's notice | plain QMessageBox::critical | ratio |")
+print("|---|---|---|---|")
+added = {k: statistics.median(int(r["notice_added_kb"]) for r in rows) for k, rows in notices.items()}
+if "notice" in added and "plain" in added:
+    print(f"| peak memory added | {added['notice'] / 1024:.1f} MiB | {added['plain'] / 1024:.1f} MiB | "
+          f"{added['notice'] / max(added['plain'], 1):.2f} |")
 
 wayland = keyed(f"{work}/wayland", ["training", "main"])
 print("\n### Wake-ups of a running stopwatch on Wayland (headless Weston, 10 s)\n")
