@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     int event_base, error_base, major, minor;
-    if (!XTestQueryExtension(display, &event_base, &error_base, &major, &minor)) {
+    if (XTestQueryExtension(display, &event_base, &error_base, &major, &minor) == False) {
         fputs("kadrelo_xpresses: the display has no XTEST\n", stderr);
         return 1;
     }

@@ -97,16 +97,16 @@ void spinUntil(LONGLONG due)
 class WaitableSchedule final : public Schedule
 {
 public:
-    explicit WaitableSchedule(double leadMs) : fixedLead_(leadMs >= 0)
+    explicit WaitableSchedule(double leadMs)
+        : timer_(CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                        TIMER_ALL_ACCESS)),
+          wait_(CreateThreadpoolWait(&WaitableSchedule::signalled, this, nullptr)),
+          highResolution_(timer_ != nullptr), fixedLead_(leadMs >= 0),
+          lead_(counts(fixedLead_ ? leadMs : initialLeadMs))
     {
-        timer_ = CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
-                                        TIMER_ALL_ACCESS);
-        highResolution_ = timer_ != nullptr;
         if (timer_ == nullptr) {
             timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
         }
-        wait_ = CreateThreadpoolWait(&WaitableSchedule::signalled, this, nullptr);
-        lead_ = counts(fixedLead_ ? leadMs : initialLeadMs);
     }
     ~WaitableSchedule() override
     {

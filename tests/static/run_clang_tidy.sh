@@ -4,9 +4,11 @@
 set -euo pipefail
 source_dir="$1" build_dir="$2"
 cd "$source_dir"
-# Windows's own sources (*_windows.cpp) are in no Linux build's compile
-# commands; the Windows build compiles them with warnings as errors.
-find core platform ui app packaging bench -name '*.cpp' ! -name '*_windows.cpp' -print0 |
+# Windows's own sources (*_windows.cpp, the Windows tick's schedule and the
+# bench's Win32 floor program) are in no Linux build's compile commands; the
+# Windows build and the bench compile them with MinGW-w64.
+find core platform ui app packaging bench -name '*.cpp' ! -name '*_windows.cpp' \
+    ! -name schedule_waitable.cpp ! -path 'bench/windows/*' -print0 |
     xargs -0 -n 1 -P "$(nproc)" clang-tidy -p "$build_dir" --quiet 2>&1 |
     { grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' || true; } |
     tee "$build_dir/clang-tidy.log"
