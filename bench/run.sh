@@ -8,6 +8,9 @@
 #                           GAMES how many games are judged under Wine.
 #   KADRELO_BENCH_DISPLAY   the X display number to start (default: a free one)
 #   KADRELO_BENCH_WINEPREFIX the Wine prefix (default: a fresh one, removed after)
+#   KADRELO_BENCH_WINDOWS   a folder with the Windows build's kadrelo.exe and the
+#                           DLLs beside it (the portable zip unpacked), whose
+#                           judgement under Wine is measured too
 set -euo pipefail
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$repo_root/scripts/install-packages.sh" bench >/dev/null
@@ -131,6 +134,50 @@ if command -v wine >/dev/null && [[ -x "$bench_dir/kadrelo_xpresses" ]] &&
         wait "$floor_pid" || true
         sed "s/^/${timer}_/" "$work/judge"
     done 2>&1 | quiet > "$work/wine"
+    # The game itself, started afresh for each game, so that no notice of the
+    # one before holds the keyboard: Start and Stop clicked with the mouse
+    # 3000.6 ms apart; the notice's title tells the judgement.
+    if [[ -n "${KADRELO_BENCH_WINDOWS:-}" && -f "$KADRELO_BENCH_WINDOWS/kadrelo.exe" ]]; then
+        echo "The game under Wine: $games games judged" >&2
+        window_names() {
+            xdotool search --name . 2>/dev/null | while read -r window; do
+                xdotool getwindowname "$window" 2>/dev/null
+            done
+        }
+        for ((game = 1; game <= games; ++game)); do
+            (cd "$KADRELO_BENCH_WINDOWS" && exec wine kadrelo.exe) >/dev/null 2>&1 &
+            game_pid=$!
+            main=""
+            for _ in {1..300}; do
+                main="$(xdotool search --name '^Kadrelo-' 2>/dev/null | head -n1)"
+                [[ -n "$main" ]] && break
+                sleep 0.1
+            done
+            if [[ -z "$main" ]]; then
+                echo "game_notice=none"
+                kill "$game_pid" 2>/dev/null || true
+                continue
+            fi
+            sleep 1
+            # The window's position, its menu bar at the top: the Start and
+            # Stop buttons' centres.
+            eval "$(xdotool getwindowgeometry --shell "$main")"
+            "$bench_dir/kadrelo_xpresses" 1 3000.6 "$((X + 75)),$((Y + 17))" "$((X + 75)),$((Y + 57))" >/dev/null
+            title=""
+            for _ in {1..20}; do
+                title="$(window_names | grep -x -E 'おめでとうございます|ざんねんでした' | head -n1 || true)"
+                [[ -n "$title" ]] && break
+                sleep 0.1
+            done
+            echo "game_notice=${title:-none}"
+            kill "$game_pid" 2>/dev/null || true
+            wait "$game_pid" 2>/dev/null || true
+            for _ in {1..50}; do
+                xdotool search --name '^Kadrelo-' >/dev/null 2>&1 || break
+                sleep 0.1
+            done
+        done > "$work/wine-game"
+    fi
     wineserver -k 2>/dev/null || true
 fi
 
@@ -279,8 +326,18 @@ if wine:
         print(f"| {label} | {info.get('high_resolution', '–')} | {float(info.get('median_late_ms', 'nan')):+.3f} ms | "
               f"{float(info.get('worst_late_ms', 'nan')):+.3f} ms | {float(info.get('mean_period_ms', 'nan')):.4f} ms | "
               f"{judged.get('judged_3.0', '?')} of {judged.get('of', '?')} |")
-    print("\nThe game's own Windows build, judged and started up the same way against a minimal")
-    print("Qt-for-Windows program, needs the cross-built Qt (scripts/windows.sh); not in this run.")
+    try:
+        notices = [l.split("=", 1)[1].strip() for l in open(f"{work}/wine-game") if l.startswith("game_notice=")]
+    except FileNotFoundError:
+        notices = []
+    if notices:
+        congratulated = notices.count("おめでとうございます")
+        print(f"\nThe game's Windows build (KADRELO_BENCH_WINDOWS), started afresh for each game, Start and Stop")
+        print(f"clicked 3000.6 ms apart: judged 3.0 (おめでとうございます) {congratulated} of {len(notices)}, "
+              f"a tenth off (ざんねんでした) {notices.count('ざんねんでした')}, other {notices.count('none')}.")
+    else:
+        print("\nThe game's own Windows build is judged the same way where KADRELO_BENCH_WINDOWS names it; not in this run.")
+    print("Start-up under Wine against a minimal Qt-for-Windows program is not measured yet.")
 else:
     print("Not measured: no Wine or MinGW-w64 on this machine.")
 
