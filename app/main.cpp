@@ -55,6 +55,7 @@ int main(int argc, char* argv[])
     kadrelo::platform::choosePlatform();
     const QtMessageHandler previous = qInstallMessageHandler(holdBackStartupMessage);
     QApplication application(argc, argv);
+    kadrelo::platform::forgetPlatformChoice();
     qInstallMessageHandler(previous);
     passOnStartupMessages();
 

@@ -1,59 +1,40 @@
 // Kadrelo's benchmarks. Each mode prints one line of key=value figures;
 // bench/run.sh runs them all and prints the table.
 //   kadrelo_bench ticks RUNS30 RUNS600 [busy]  tick accuracy, offscreen
-//   kadrelo_launch kadrelo_bench startup kadrelo|minimal
-//                                              exec to first frame and peak memory, on a display
 //   kadrelo_bench idle kadrelo|minimal SECONDS wake-ups while nothing runs, on a display
-//   kadrelo_bench running training|main SECONDS
-//                                              wake-ups while a stopwatch runs, on a display
+//   kadrelo_bench running training|main SECONDS [shm]
+//                                              wake-ups and CPU time while a stopwatch runs, on
+//                                              a display; with shm, X11's shared memory kept
+//   kadrelo_bench notice kadrelo|plain        peak memory the first notice adds, on a display
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
 //   kadrelo_bench list GAMES                   CPU time of a game and of Clear list by list length,
 //   offscreen
 #include "driving.h"
-#include "launchstamp.h"
 #include "listcost.h"
 #include "minimal_window.h"
+#include "platform/platformchoice.h"
 #include "procstats.h"
 #include "tests/support/visitcycle.h"
 #include "tickaccuracy.h"
+#include "ui/about.h"
 #include "ui/bootstrap.h"
 #include "ui/controlnames.h"
+#include "ui/controls.h"
+#include "ui/noticebox.h"
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
+#include <string_view>
 
 namespace {
 
 using kadrelo::bench::SilentDesktop;
-
-// Calls back once the window has painted its first frame.
-class FirstFrame final : public QObject
-{
-public:
-    FirstFrame(QWidget* window, std::function<void()> done) : done_(std::move(done))
-    {
-        window->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && done_) {
-            QTimer::singleShot(0, this, std::exchange(done_, nullptr));
-            watched->removeEventFilter(this);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> done_;
-};
 
 // The program as main() starts it, or the minimal Qt program in its place.
 class Subject
@@ -83,24 +64,6 @@ private:
     std::unique_ptr<QWidget> minimal_;
 };
 
-// From the launcher's exec to the first frame, and the peak memory by then.
-int startupMode(bool minimal)
-{
-    const auto launched = kadrelo::bench::launchedAtNs();
-    if (!launched) {
-        std::fputs("kadrelo_bench: start it through kadrelo_launch to time the start-up\n", stderr);
-        return 2;
-    }
-    const Subject subject(minimal);
-    const FirstFrame watcher(subject.window(), [launched] {
-        const auto elapsed = kadrelo::bench::monotonicNs() - *launched;
-        std::printf("first_frame_ms=%.1f peak_rss_kb=%ld\n", static_cast<double>(elapsed) / 1e6,
-                    kadrelo::bench::peakResidentKb());
-        QCoreApplication::quit();
-    });
-    return QApplication::exec();
-}
-
 // Context switches over some seconds with nothing running, after two to settle.
 int idleMode(bool minimal, int seconds)
 {
@@ -119,7 +82,8 @@ int idleMode(bool minimal, int seconds)
 // Wake-ups (voluntary context switches) while a stopwatch runs: the training
 // window's, whose time is in view, or the main window's, whose time is not.
 // Counted over some seconds, after two to settle, for the main thread and for
-// all threads.
+// all threads, with the CPU time; and the display server's wake-ups, where
+// KADRELO_BENCH_SERVER_PID names it.
 int runningMode(bool training, int seconds)
 {
     const Subject subject(false);
@@ -137,20 +101,58 @@ int runningMode(bool training, int seconds)
         }
     });
     constexpr auto voluntary = kadrelo::bench::Switches::voluntary;
+    const long server = qEnvironmentVariableIntValue("KADRELO_BENCH_SERVER_PID");
     long mainBefore = 0;
     long allBefore = 0;
+    long serverBefore = 0;
+    double cpuBefore = 0;
     QTimer::singleShot(2500, [&] {
         mainBefore = kadrelo::bench::mainThreadContextSwitches(voluntary);
         allBefore = kadrelo::bench::contextSwitches(voluntary);
+        serverBefore = server > 0 ? kadrelo::bench::processWakeUps(server) : 0;
+        cpuBefore = kadrelo::bench::cpuMs();
     });
     QTimer::singleShot(2500 + seconds * 1000, [&] {
         // One of the switches is this timer's own wake-up.
         const long main = kadrelo::bench::mainThreadContextSwitches(voluntary) - mainBefore - 1;
         const long all = kadrelo::bench::contextSwitches(voluntary) - allBefore - 1;
-        std::printf("main_per_s=%.2f all_per_s=%.2f\n", static_cast<double>(main) / seconds,
-                    static_cast<double>(all) / seconds);
+        const double cpu = kadrelo::bench::cpuMs() - cpuBefore;
+        const double serverPerSecond =
+            server > 0
+                ? static_cast<double>(kadrelo::bench::processWakeUps(server) - serverBefore) /
+                      seconds
+                : -1.0;
+        std::printf("main_per_s=%.2f all_per_s=%.2f cpu_ms_per_s=%.2f server_per_s=%.2f\n",
+                    static_cast<double>(main) / seconds, static_cast<double>(all) / seconds,
+                    cpu / seconds, serverPerSecond);
         // Not quit(): that asks the windows to close first, and the training
         // window takes a close as End training instead.
+        QCoreApplication::exit(0);
+    });
+    return QApplication::exec();
+}
+
+// The peak memory that the first notice adds to the running program: the
+// game's notice box, or a plain message box with the same texts in its place.
+int noticeMode(bool plain)
+{
+    const Subject subject(false);
+    QTimer::singleShot(500, [plain] {
+        const long before = kadrelo::bench::peakResidentKb();
+        // Dismissed once it has been shown and drawn.
+        QTimer::singleShot(500, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                box->close();
+            }
+        });
+        const kadrelo::Notice notice = kadrelo::ui::aboutNotice();
+        if (plain) {
+            QMessageBox::critical(nullptr, kadrelo::ui::text(notice.title),
+                                  kadrelo::ui::text(notice.prompt));
+        } else {
+            kadrelo::ui::showNotice(notice);
+        }
+        std::printf("notice_added_kb=%ld\n", kadrelo::bench::peakResidentKb() - before);
         QCoreApplication::exit(0);
     });
     return QApplication::exec();
@@ -182,7 +184,14 @@ int cyclesMode(int cycles)
 
 int main(int argc, char* argv[])
 {
+    // The platform as the game asks for it, unless X11's shared memory is what
+    // is being measured.
+    const bool keepSharedMemory = argc > 4 && std::string_view(argv[4]) == "shm";
+    if (!keepSharedMemory) {
+        kadrelo::platform::choosePlatform();
+    }
     QApplication application(argc, argv);
+    kadrelo::platform::forgetPlatformChoice();
     const QStringList args = QCoreApplication::arguments();
     const QString mode = args.value(1);
     const bool minimal = args.value(2) == QLatin1String("minimal");
@@ -205,12 +214,12 @@ int main(int argc, char* argv[])
     if (mode == QLatin1String("list")) {
         return kadrelo::bench::listMode(args.value(2, QStringLiteral("20")).toInt());
     }
-    if (mode == QLatin1String("startup")) {
-        return startupMode(minimal);
+    if (mode == QLatin1String("notice")) {
+        return noticeMode(args.value(2) == QLatin1String("plain"));
     }
     if (mode == QLatin1String("idle")) {
         return idleMode(minimal, args.value(3, QStringLiteral("10")).toInt());
     }
-    std::fputs("usage: kadrelo_bench ticks|startup|idle|running|cycles|list ...\n", stderr);
+    std::fputs("usage: kadrelo_bench ticks|idle|running|notice|cycles|list ...\n", stderr);
     return 2;
 }

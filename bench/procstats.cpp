@@ -48,15 +48,39 @@ long threadContextSwitches(const QString& statusPath, Switches kind)
 
 } // namespace
 
-long contextSwitches(Switches kind)
+namespace {
+
+long switchesOfTasks(const QString& process, Switches kind)
 {
     long total = 0;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
+    const QDir tasks(process + QStringLiteral("/task"));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         // cppcheck-suppress useStlAlgorithm
         total += threadContextSwitches(tasks.filePath(task) + QStringLiteral("/status"), kind);
     }
     return total;
+}
+
+} // namespace
+
+long contextSwitches(Switches kind)
+{
+    return switchesOfTasks(QStringLiteral("/proc/self"), kind);
+}
+
+long processWakeUps(long pid)
+{
+    return switchesOfTasks(QStringLiteral("/proc/%1").arg(pid), Switches::voluntary);
+}
+
+double cpuMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& time) {
+        return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 long mainThreadContextSwitches(Switches kind)

@@ -20,4 +20,11 @@ enum class Switches { all, voluntary };
 // The same for the main thread alone, the one that runs the event loop.
 [[nodiscard]] long mainThreadContextSwitches(Switches kind = Switches::all);
 
+// The voluntary switches of every thread of another process, such as the
+// display server; 0 where it cannot be read.
+[[nodiscard]] long processWakeUps(long pid);
+
+// User and system CPU time of this process so far, in milliseconds.
+[[nodiscard]] double cpuMs();
+
 } // namespace kadrelo::bench

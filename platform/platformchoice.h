@@ -26,11 +26,18 @@ using EnvironmentReader = std::function<QByteArray(const char* name)>;
 [[nodiscard]] QByteArray preferredPlatform(const EnvironmentReader& environment);
 
 // Applies preferredPlatform() to this process's environment where the program
-// runs on a Linux desktop (platformchoice_session.cpp); on Windows it does
-// nothing (platformchoice_windows.cpp); in a browser, where there is nothing to
-// choose, it readies the program for the page (platformchoice_wasm.cpp). Call
-// it before the application object is made.
+// runs on a Linux desktop (platformchoice_session.cpp), and asks X11 to send
+// pictures over the connection rather than in shared memory, unless the player
+// said otherwise; on Windows it does nothing (platformchoice_windows.cpp); in a
+// browser, where there is nothing to choose, it readies the program for the
+// page (platformchoice_wasm.cpp). Call it before the application object is
+// made.
 void choosePlatform();
+
+// Takes the choice of drawing back out of the environment once the
+// application object has read it, so that programs started from this one do
+// not inherit it.
+void forgetPlatformChoice();
 
 // One line for the player when the toolkit could not start its platform: on a
 // Linux desktop, which display could not be opened, or that none was named.

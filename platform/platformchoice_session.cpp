@@ -5,11 +5,36 @@
 
 namespace kadrelo::platform {
 
+namespace {
+
+// Set by this program for itself, not by the player.
+bool sharedMemoryDeclined = false;
+
+} // namespace
+
 void choosePlatform()
 {
     const QByteArray platform = preferredPlatform([](const char* name) { return qgetenv(name); });
     if (!platform.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", platform);
+    }
+    // On X11 the toolkit hands every repainted picture to the server in shared
+    // memory, then waits for the server to say it is done with it before the
+    // next: a round trip, and a wake-up of the program and of the server, on
+    // each tick while the training window shows the time. Its small pictures
+    // cost less sent over the connection. Only X11 reads the variable; one the
+    // player set stays as it is.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) {
+        qputenv("QT_XCB_NO_MITSHM", "1");
+        sharedMemoryDeclined = true;
+    }
+}
+
+void forgetPlatformChoice()
+{
+    if (sharedMemoryDeclined) {
+        qunsetenv("QT_XCB_NO_MITSHM");
+        sharedMemoryDeclined = false;
     }
 }
 

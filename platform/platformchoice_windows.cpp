@@ -7,6 +7,8 @@ namespace kadrelo::platform {
 
 void choosePlatform() {}
 
+void forgetPlatformChoice() {}
+
 QByteArray noDisplayMessage(const EnvironmentReader& /*environment*/)
 {
     return "kadrelo: cannot start the user interface\n";

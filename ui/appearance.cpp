@@ -140,18 +140,48 @@ private:
     QPushButton* button_;
 };
 
-// The program icon, at 32 pixels and scaled up without smoothing.
+// The program icon: its 32-pixel art, the one size a window hands the desktop
+// (a title bar or a task switcher wanting more takes the desktop entry's and
+// the icon theme's), drawn larger on demand by whole factors without
+// smoothing, so that it stays crisp on high-DPI screens.
+class PixelArtIcon final : public QIconEngine
+{
+public:
+    explicit PixelArtIcon(QPixmap art) : art_(std::move(art)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(
+            rect, pixmap(rect.size() * painter->device()->devicePixelRatio(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        return art_.size().scaled(size, Qt::KeepAspectRatio);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        const QSize wanted = art_.size().scaled(size, Qt::KeepAspectRatio);
+        if (wanted == art_.size() || wanted.isEmpty()) {
+            return art_;
+        }
+        // Up by whole pixels, down smoothly, where there are too few for the art.
+        return art_.scaled(wanted, Qt::IgnoreAspectRatio,
+                           wanted.width() > art_.width() ? Qt::FastTransformation
+                                                         : Qt::SmoothTransformation);
+    }
+    QList<QSize> availableSizes(QIcon::Mode /*mode*/, QIcon::State /*state*/) override
+    {
+        return {art_.size()};
+    }
+    [[nodiscard]] QIconEngine* clone() const override { return new PixelArtIcon(*this); }
+
+private:
+    QPixmap art_;
+};
+
 QIcon programIcon()
 {
-    // Pixel art scaled by whole factors without smoothing stays crisp on
-    // high-DPI screens and in large task bars.
-    const QPixmap art = QPixmap::fromImage(QImage(kadrelo_xpm));
-    QIcon icon(art);
-    for (int factor : {2, 4, 8}) {
-        icon.addPixmap(
-            art.scaled(art.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    }
-    return icon;
+    return QIcon(new PixelArtIcon(QPixmap::fromImage(QImage(kadrelo_xpm))));
 }
 
 // One device pixel wide along the device pixels that the control's own rect

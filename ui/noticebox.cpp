@@ -12,11 +12,12 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFontDatabase>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -35,20 +36,34 @@ QMessageBox::Icon icon(NoticeStyle style)
     return QMessageBox::NoIcon;
 }
 
-// The width a title bar needs to show a title whole, beside the window icon
-// and the three buttons most window managers put there.
-int titleBarWidth(const QString& title, const QStyle* style)
+// A font's size in pixels on the screen of the given resolution.
+qreal pixelSize(const QFont& font, qreal dotsPerInch)
 {
-    // Window managers draw titles in a bold face of their own; the toolkit's
-    // title font, in bold, is the best guess of its width.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    const QFontMetrics metrics(font);
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dotsPerInch / 72;
+}
+
+// The width a title bar needs to show the box's title whole, beside the window
+// icon and the three buttons most window managers put there.
+int titleBarWidth(const QMessageBox& box)
+{
+    // Window managers draw titles in a bold face of their own, at about the
+    // size of the toolkit's title font. Measuring in such a face would load
+    // more font files than the whole box needs; the box's own face, loaded
+    // already, measured at that size and widened by what bold adds to a Latin
+    // face (Japanese glyphs keep their full width), is as good a guess.
+    constexpr qreal boldWidening = 1.1;
+    const QFont own = box.font();
+    const qreal dotsPerInch = box.logicalDpiY();
+    const qreal scale =
+        pixelSize(QFontDatabase::systemFont(QFontDatabase::TitleFont), dotsPerInch) /
+        pixelSize(own, dotsPerInch);
+    const QFontMetricsF metrics(own, &box);
     // A typical bar: the window icon and three buttons, each about as wide as
     // the bar is high, and some space at either end.
-    const int barHeight =
-        std::max(metrics.height() + 8, style->pixelMetric(QStyle::PM_TitleBarHeight));
-    return metrics.horizontalAdvance(title) + 5 * barHeight;
+    const qreal barHeight = std::max(metrics.height() * scale + 8,
+                                     qreal(box.style()->pixelMetric(QStyle::PM_TitleBarHeight)));
+    return qCeil(metrics.horizontalAdvance(box.windowTitle()) * scale * boldWidening +
+                 5 * barHeight);
 }
 
 // A box is only as wide as its prompt needs, which leaves a short prompt's
@@ -59,8 +74,8 @@ void makeRoomForTitle(QMessageBox& box)
     if (grid == nullptr) {
         return;
     }
-    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle(), box.style()), 0),
-                  grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addItem(new QSpacerItem(titleBarWidth(box), 0), grid->rowCount(), 0, 1,
+                  grid->columnCount());
 }
 
 // A message box fixes its size to its layout as it is shown, and again when its

@@ -1,6 +1,6 @@
 // The clock behind the tick timer, one backend per platform, chosen by CMake:
-// schedule_timerfd.cpp on Linux, schedule_default.cpp (Qt's precise timer)
-// elsewhere.
+// schedule_timerfd.cpp on Linux, schedule_windows.cpp on Windows,
+// schedule_default.cpp (Qt's precise timer) elsewhere.
 #pragma once
 
 #include <QObject>

@@ -106,6 +106,37 @@ private Q_SLOTS:
         kadrelo::platform::choosePlatform();
         QTEST(qgetenv("QT_QPA_PLATFORM"), "after");
     }
+
+    // On X11 pictures go over the connection rather than in shared memory,
+    // unless the player set the variable; once the application has read it,
+    // only the program's own setting is taken out of the environment again.
+    void sharedMemoryDeclinedUnlessThePlayerChose_data()
+    {
+        QTest::addColumn<QByteArray>("player");
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QByteArray>("afterwards");
+#ifdef Q_OS_WIN
+        QTest::newRow("unset") << QByteArray() << QByteArray() << QByteArray();
+#else
+        QTest::newRow("unset") << QByteArray() << QByteArray("1") << QByteArray();
+#endif
+        QTest::newRow("set by the player") << QByteArray("0") << QByteArray("0") << QByteArray("0");
+    }
+
+    void sharedMemoryDeclinedUnlessThePlayerChose()
+    {
+        QFETCH(QByteArray, player);
+        if (player.isEmpty()) {
+            qunsetenv("QT_XCB_NO_MITSHM");
+        } else {
+            qputenv("QT_XCB_NO_MITSHM", player);
+        }
+        kadrelo::platform::choosePlatform();
+        QTEST(qgetenv("QT_XCB_NO_MITSHM"), "chosen");
+        kadrelo::platform::forgetPlatformChoice();
+        QTEST(qgetenv("QT_XCB_NO_MITSHM"), "afterwards");
+        QCOMPARE(qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"), !player.isEmpty());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestPlatformChoice)

@@ -334,7 +334,8 @@ private Q_SLOTS:
                                        mainWindow::clearList, mainWindow::training}));
     }
 
-    // All three windows show the program icon, crisp at twice and four times its size.
+    // All three windows show the program icon, handed to the desktop at its 32
+    // pixels only, and crisp when drawn at four times that.
     void everyWindowShowsTheProgramIcon()
     {
         QVERIFY(choose(form(), mainWindow::instructionsItem));
@@ -344,10 +345,17 @@ private Q_SLOTS:
               static_cast<const ui::Form*>(&run.program->instructionsWindow()),
               static_cast<const ui::Form*>(&run.program->trainingWindow())}) {
             const QIcon icon = window->window()->windowIcon();
-            QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
-            QVERIFY(icon.availableSizes().contains(QSize(128, 128)));
+            QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+            const QImage art = icon.pixmap(QSize(32, 32)).toImage();
             const QImage large = icon.pixmap(QSize(128, 128)).toImage();
+            QCOMPARE(large.size(), QSize(128, 128));
             QCOMPARE(large.pixelColor(0, 0), QColor(0, 255, 0)); // the green ground
+            // Every pixel of the art a block of four by four, none blended.
+            for (int y = 0; y < 128; ++y) {
+                for (int x = 0; x < 128; ++x) {
+                    QCOMPARE(large.pixel(x, y), art.pixel(x / 4, y / 4));
+                }
+            }
         }
     }
 
