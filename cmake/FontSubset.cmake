@@ -95,3 +95,49 @@ function(kadrelo_subset_fonts)
         set(${arg_OUTPUTS} ${outputs} PARENT_SCOPE)
     endif()
 endfunction()
+
+# The two faces the builds that ship fonts carry, subset to the game's
+# characters, with their licences: Noto Sans CJK JP for the gothic (the
+# collection's first face; its licence, the OFL, lets a subset keep the name,
+# where IPA P Gothic's asks a changed face to be renamed) and Motoya L Maruberi
+# (Apache 2.0) for the rounded one, both as Debian ships them.
+#
+#   kadrelo_shipped_fonts(OUTPUT_DIR <dir> [TEXTS <file>...]
+#                         FONTS <variable> LICENCES <variable>)
+#
+# Makes <dir>/fonts/ and <dir>/licences/ (NotoSansCJK-LICENSE.txt,
+# MotoyaLMaruberi-LICENSE.txt); FONTS is set to the two fonts, gothic first,
+# LICENCES to the two licences.
+set(KADRELO_NOTO_CJK /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc)
+set(KADRELO_MOTOYA_MARU /usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf)
+
+function(kadrelo_shipped_fonts)
+    cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT_DIR;FONTS;LICENCES" "TEXTS")
+    if(NOT arg_OUTPUT_DIR OR NOT arg_FONTS OR NOT arg_LICENCES)
+        message(FATAL_ERROR "kadrelo_shipped_fonts: OUTPUT_DIR, FONTS and LICENCES are needed")
+    endif()
+    foreach(file ${KADRELO_NOTO_CJK} ${KADRELO_MOTOYA_MARU})
+        if(NOT EXISTS ${file})
+            message(FATAL_ERROR "${file} is missing: install fonts-noto-cjk and fonts-motoya-l-maruberi")
+        endif()
+    endforeach()
+    kadrelo_subset_fonts(OUTPUT_DIR ${arg_OUTPUT_DIR}/fonts
+        FONTS "${KADRELO_NOTO_CJK}#0" ${KADRELO_MOTOYA_MARU}
+        TEXTS ${arg_TEXTS} OUTPUTS fonts)
+
+    set(licences_dir ${arg_OUTPUT_DIR}/licences)
+    set(noto ${licences_dir}/NotoSansCJK-LICENSE.txt)
+    set(motoya ${licences_dir}/MotoyaLMaruberi-LICENSE.txt)
+    # The OFL's text with Noto's copyright, the Apache licence with Motoya's.
+    add_custom_command(OUTPUT ${noto} ${motoya}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${licences_dir}
+        COMMAND ${CMAKE_COMMAND} -E cat /usr/share/doc/fonts-noto-cjk/copyright
+            /usr/share/common-licenses/OFL-1.1 > ${noto}
+        COMMAND ${CMAKE_COMMAND} -E cat /usr/share/doc/fonts-motoya-l-maruberi/copyright
+            /usr/share/common-licenses/Apache-2.0 > ${motoya}
+        DEPENDS /usr/share/doc/fonts-noto-cjk/copyright
+            /usr/share/doc/fonts-motoya-l-maruberi/copyright
+        COMMENT "Putting the fonts' licences beside them")
+    set(${arg_FONTS} ${fonts} PARENT_SCOPE)
+    set(${arg_LICENCES} ${noto} ${motoya} PARENT_SCOPE)
+endfunction()

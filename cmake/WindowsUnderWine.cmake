@@ -18,8 +18,9 @@ file(COPY ${qt_dlls} ${KADRELO_MINGW_RUNTIME} DESTINATION ${KADRELO_WINE_RUNTIME
 file(COPY ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/ DESTINATION ${KADRELO_WINE_RUNTIME}/plugins)
 set(KADRELO_WINE_DLL_PATH "${KADRELO_WINE_RUNTIME}/bin")
 
-# The Japanese faces the game ships, where the tests' offscreen platform finds
-# them: on Windows it draws only with the fonts of one folder.
+# Whole Japanese faces for the tests, where their offscreen platform finds
+# them: on Windows it draws only with the fonts of one folder. (The game ships
+# subsets of its own characters, packaging/windows.)
 set(KADRELO_FONT_FILES
     /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf
     /usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf)
