@@ -7,18 +7,16 @@
 
 #include <QCoreApplication>
 
-#include <emscripten.h>
+// In page_wasm.js.
+extern "C" void kadrelo_tell_page_ended();
 
 namespace kadrelo::platform {
 
 namespace {
 
-// The page puts its closing words in the program's place.
-EM_JS(void, tellPageProgramEnded, (), { dispatchEvent(new Event('kadrelo-ended')); });
-
 void watchForTheEnd()
 {
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { tellPageProgramEnded(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { kadrelo_tell_page_ended(); });
 }
 
 // Run as the application object is made.

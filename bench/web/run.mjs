@@ -96,7 +96,7 @@ const mb = (value) => `${(value / 1024 / 1024).toFixed(2)} MiB`;
 const rows = [];
 for (const site of sites) rows.push({ ...site, ...(await measure(site)) });
 
-console.log(`### In a browser (headless Chromium ${execFileSync(chromiumPath, ["--version"], { encoding: "utf8" }).trim().replace(/^Chromium /, "")}, page served from loopback with brotli, median of ${visits} visits)\n`);
+console.log(`### In a browser (headless Chromium ${execFileSync(chromiumPath, ["--version"], { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }).trim().replace(/^Chromium /, "").replace(/ built on .*/, "")}, page served from loopback with brotli, median of ${visits} visits)\n`);
 console.log("| build | first visit, bytes transferred | first frame, first visit | first frame, from the service worker | .wasm | .wasm.gz | .wasm.br |");
 console.log("|---|---|---|---|---|---|---|");
 for (const row of rows) {
