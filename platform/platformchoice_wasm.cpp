@@ -29,6 +29,8 @@ void choosePlatform()
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
 }
 
+void forgetPlatformChoice() {}
+
 QByteArray noDisplayMessage(const EnvironmentReader& /*environment*/)
 {
     return "kadrelo: cannot start the user interface\n";
