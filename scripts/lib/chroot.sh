@@ -54,53 +54,61 @@ chroot_make() {
     printf '%s\n' "$root"
 }
 
-chroot_mounted=()
+chroot_points=()
 chroot_root=""
 chroot_session=""
 
-# Binds the system's file systems, and each FOLDER at the same path, into the
-# chroot at ROOT. chroot_release undoes it.
+# Names the system's file systems, and each FOLDER, to be bound at the same
+# paths into the chroot at ROOT when chroot_run runs a command there. They are
+# bound in a mount namespace of that run's own, so that they are seen by no
+# other process and go with the run: two runs that share a chroot cannot take
+# each other's file systems away.
 #   chroot_bind ROOT [FOLDER...]
 chroot_bind() {
-    local point
     chroot_root="$1"
     shift
-    for point in /proc /sys /dev /dev/pts /dev/shm "$@"; do
-        mkdir -p "$chroot_root$point"
-        mount --bind "$point" "$chroot_root$point"
-        chroot_mounted+=("$chroot_root$point")
-    done
+    chroot_points=(/proc /sys /dev /dev/pts /dev/shm "$@")
 }
 
-# Ends whatever chroot_run left running (a display, a bus), or the file
-# systems stay busy, then unmounts what chroot_bind mounted, last first. Only
-# the processes of this run's own session are ended: another run may share the
-# chroot.
+# Ends whatever chroot_run left running (a display, a bus), and with the last
+# of them its mount namespace. Only this run's processes are ended, those of
+# its session and any that left the session but not the namespace: another
+# run may share the chroot.
 chroot_release() {
-    local pid i stat
-    [[ -n "$chroot_root" ]] || return 0
-    if [[ -n "$chroot_session" ]]; then
-        for pid in $(ls /proc | grep -E '^[0-9]+$'); do
-            stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || continue
-            stat="${stat##*) }"
-            # After the name: state, parent, group, session.
-            read -r _ _ _ session _ <<<"$stat"
-            [[ "$session" == "$chroot_session" ]] && kill -KILL "$pid" 2>/dev/null
-        done
-    fi
-    for ((i = ${#chroot_mounted[@]} - 1; i >= 0; i--)); do
-        umount "${chroot_mounted[i]}" 2>/dev/null || umount -l "${chroot_mounted[i]}" ||
-            echo "could not unmount ${chroot_mounted[i]}" >&2
+    local pid stat session namespace
+    local -A ours=()
+    [[ -n "$chroot_session" ]] || return 0
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || continue
+        stat="${stat##*) }"
+        # After the name: state, parent, group, session.
+        read -r _ _ _ session _ <<<"$stat"
+        if [[ "$session" == "$chroot_session" ]]; then
+            namespace="$(readlink "/proc/$pid/ns/mnt" 2>/dev/null)" && ours[$namespace]=1
+        fi
     done
-    chroot_mounted=()
+    # Not the caller's own, should the run have ended before it left it.
+    namespace="$(readlink /proc/self/ns/mnt)"
+    unset "ours[$namespace]"
+    for pid in $(ls /proc | grep -E '^[0-9]+$'); do
+        stat="$(cat "/proc/$pid/stat" 2>/dev/null)" || continue
+        stat="${stat##*) }"
+        read -r _ _ _ session _ <<<"$stat"
+        namespace="$(readlink "/proc/$pid/ns/mnt" 2>/dev/null)" || continue
+        if [[ "$session" == "$chroot_session" || -n "${ours[$namespace]:-}" ]]; then
+            kill -KILL "$pid" 2>/dev/null
+        fi
+    done
+    chroot_session=""
     chroot_root=""
 }
 
 # Runs COMMAND... in the chroot at ROOT as root, with a clean environment but
 # for the variables named in KADRELO_CHROOT_PASS (space-separated) and every
-# KADRELO_* one, in folder DIR, in a session of its own. Waited for in the
-# background, so that a signal to the caller is handled at once and its trap
-# can call chroot_release.
+# KADRELO_* one, in folder DIR, in a session and a mount namespace of its own
+# where chroot_bind's folders are bound. Waited for in the background, so that
+# a signal to the caller is handled at once and its trap can call
+# chroot_release.
 #   chroot_run ROOT DIR COMMAND...
 chroot_run() {
     local root="$1" dir="$2" name
@@ -110,7 +118,16 @@ chroot_run() {
     for name in ${KADRELO_CHROOT_PASS:-} $(compgen -e | grep '^KADRELO_' || true); do
         [[ -v "$name" ]] && pass+=("$name=${!name}")
     done
-    setsid chroot "$root" /usr/bin/env -i "${pass[@]}" bash -c 'cd "$1" && shift && exec "$@"' bash "$dir" "$@" &
+    # shellcheck disable=SC2016 # expanded by the inner shells
+    setsid unshare --mount --propagation private -- bash -c '
+        root="$1" count="$2"
+        shift 2
+        for ((i = 0; i < count; i++)); do
+            mkdir -p "$root$1" && mount --bind "$1" "$root$1" || exit 1
+            shift
+        done
+        exec chroot "$root" "$@"' bash "$root" "${#chroot_points[@]}" "${chroot_points[@]}" \
+        /usr/bin/env -i "${pass[@]}" bash -c 'cd "$1" && shift && exec "$@"' bash "$dir" "$@" &
     chroot_session=$!
     wait "$!"
 }
