@@ -17,6 +17,8 @@
 set -euo pipefail
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+# shellcheck source=scripts/lib/cache.sh
+. "$repo_root/scripts/lib/cache.sh"
 
 say() { printf '== %s\n' "$*"; }
 
@@ -47,23 +49,6 @@ build_dir="${KADRELO_WEB_BUILD_DIR:-$repo_root/build-web}"
 cache_dir="${KADRELO_CACHE_DIR:-/var/cache/kadrelo}"
 jobs="${KADRELO_JOBS:-$(nproc)}"
 emscripten_root=/usr/share/emscripten
-
-sudo=()
-if [[ "$(id -u)" -ne 0 ]]; then
-    sudo=(sudo)
-fi
-
-# The cache must be writable by whoever builds: the system's default folder is
-# made with sudo and given to them; a folder of their own must be theirs.
-prepare_cache() {
-    if ! mkdir -p "$cache_dir" 2>/dev/null || [[ ! -w "$cache_dir" ]]; then
-        if [[ -z "${KADRELO_CACHE_DIR:-}" && "$(id -u)" -ne 0 ]]; then
-            "${sudo[@]}" mkdir -p "$cache_dir"
-            "${sudo[@]}" chown "$(id -u):$(id -g)" "$cache_dir"
-        fi
-    fi
-    [[ -w "$cache_dir" ]] || { echo "cannot write the cache $cache_dir" >&2; exit 1; }
-}
 
 # Qt's build and its CMake packages find Emscripten through an emsdk folder
 # whose .emscripten names EMSCRIPTEN_ROOT below it; Debian's Emscripten is not
@@ -160,7 +145,6 @@ build_qt() {
     trap - EXIT
 }
 
-
 build_game() {
     export KADRELO_QT_WASM="$qt_prefix"
     say "Building Kadrelo for the browser in $build_dir"
@@ -172,6 +156,6 @@ build_game() {
 }
 
 bash "$repo_root/scripts/install-packages.sh" web
-prepare_cache
+cache_prepare "$cache_dir"
 build_qt
 build_game

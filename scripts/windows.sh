@@ -21,6 +21,8 @@
 set -euo pipefail
 
 repo_root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)"
+# shellcheck source=scripts/lib/cache.sh
+. "$repo_root/scripts/lib/cache.sh"
 codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
 
 say() { printf '== %s\n' "$*"; }
@@ -56,11 +58,6 @@ jobs="${KADRELO_JOBS:-$(nproc)}"
 toolchain="$repo_root/cmake/toolchains/mingw-w64-x86_64.cmake"
 triple=x86_64-w64-mingw32
 
-sudo=()
-if [[ "$(id -u)" -ne 0 ]]; then
-    sudo=(sudo)
-fi
-
 # What runs now, named when it fails; and the scratch folder of a build into
 # the cache, removed however the script ends, so that the cache never holds a
 # half-made tree.
@@ -78,18 +75,6 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
-
-# The cache must be writable by whoever builds: the system's default folder is
-# made with sudo and given to them; a folder of their own must be theirs.
-prepare_cache() {
-    if ! mkdir -p "$cache_dir" 2>/dev/null || [[ ! -w "$cache_dir" ]]; then
-        if [[ -z "${KADRELO_CACHE_DIR:-}" && "$(id -u)" -ne 0 ]]; then
-            "${sudo[@]}" mkdir -p "$cache_dir"
-            "${sudo[@]}" chown "$(id -u):$(id -g)" "$cache_dir"
-        fi
-    fi
-    [[ -w "$cache_dir" ]] || { echo "cannot write the cache $cache_dir" >&2; return 1; }
-}
 
 compiler_version() {
     printf '%s-%s' "$("$triple-g++-posix" -dumpfullversion)" \
@@ -214,7 +199,7 @@ build_game() {
 step="install the packages"
 bash "$repo_root/scripts/install-packages.sh" windows
 step="prepare the cache"
-prepare_cache
+cache_prepare "$cache_dir"
 build_qt
 build_googletest
 build_game
