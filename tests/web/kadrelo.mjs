@@ -4,6 +4,7 @@
 // time is the page's clock, held and moved on by the test, so that a loaded
 // machine plays the same games as an idle one.
 import { execFileSync } from "node:child_process";
+import { readFileSync } from "node:fs";
 import { dirname, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { chromium } from "playwright-core";
@@ -25,6 +26,26 @@ function chromiumPath() {
 
 // How long one condition may take to come true on a loaded two-core machine:
 // the first load compiles some 15 MB of WebAssembly.
+// The objectNames of every window, control and menu item, read from the
+// program's own list (ui/controlnames.h), window by window:
+// names.mainWindow.start, names.trainingWindow.reset, ...
+function readControlNames() {
+  const header = readFileSync(resolve(here, "../../ui/controlnames.h"), "utf8");
+  const names = {};
+  let window = null;
+  for (const line of header.split("\n")) {
+    const opened = line.match(/^namespace (\w+) \{/);
+    const name = line.match(/^inline constexpr const char\* (\w+) = "([^"]*)";/);
+    if (opened && opened[1] !== "kadrelo") {
+      window = names[opened[1]] = {};
+    } else if (name && window) {
+      window[name[1]] = name[2];
+    }
+  }
+  return names;
+}
+export const names = readControlNames();
+
 export const patience = 90_000;
 
 export const titles = {
@@ -69,12 +90,14 @@ export async function load(page, url) {
   await page.goto(url);
   await page.locator(".qt-window").first().waitFor({ timeout: patience });
   await page.locator("text=Enable Screen Reader").first().evaluate((button) => button.click());
-  await control(page, "Form1", "Command1").waitFor({ state: "attached", timeout: patience });
+  await mainWindowControl(page, names.mainWindow.start)
+    .waitFor({ state: "attached", timeout: patience });
 }
 
-// A control of a window by the objectNames of both, as Qt exposes it.
-export function control(page, form, name) {
-  return page.locator(`[id$="${form}.client.${name}"]`).first();
+// A control of the main window by its objectName, as Qt exposes it.
+export function mainWindowControl(page, name) {
+  const { window, client } = names.mainWindow;
+  return page.locator(`[id$="${window}.${client}.${name}"]`).first();
 }
 
 // The game's windows as the page shows them, front first: title and frame.

@@ -6,6 +6,8 @@ import assert from "node:assert/strict";
 import { parseArgs } from "node:util";
 import * as k from "./kadrelo.mjs";
 
+const { mainWindow: main, trainingWindow: training, instructionsWindow: instructions } = k.names;
+
 // The layouts' places of the windows' outer frames, in pixels (twips / 15).
 const places = {
   [k.titles.main]: { left: 201, top: 145 },
@@ -19,16 +21,16 @@ const places = {
 const layouts = {
   [k.titles.main]: {
     height: 2670,
-    Command1: [360, 120, 1575, 375], Command2: [360, 720, 1575, 375],
-    Command3: [360, 1320, 1575, 375], Command5: [360, 1920, 1575, 375],
-    Command4: [2880, 1920, 1455, 375], Text1: [2280, 480, 2055, 495],
+    [main.start]: [360, 120, 1575, 375], [main.stop]: [360, 720, 1575, 375],
+    [main.again]: [360, 1320, 1575, 375], [main.training]: [360, 1920, 1575, 375],
+    [main.clearList]: [2880, 1920, 1455, 375], [main.shownTime]: [2280, 480, 2055, 495],
   },
   [k.titles.training]: {
     height: 1545,
-    Command1: [240, 120, 1575, 375], Command2: [240, 600, 1575, 375],
-    Command3: [240, 1080, 1575, 375], Command4: [2040, 1200, 2055, 255],
+    [training.start]: [240, 120, 1575, 375], [training.stop]: [240, 600, 1575, 375],
+    [training.reset]: [240, 1080, 1575, 375], [training.endTraining]: [2040, 1200, 2055, 255],
   },
-  操作方法: { height: 3015, Command1: [2160, 2640, 1215, 375] },
+  操作方法: { height: 3015, [instructions.close]: [2160, 2640, 1215, 375] },
 };
 
 // Presses a button by its objectName, with the mouse or by a tap.
@@ -52,9 +54,9 @@ async function pressControl(page, title, name, options) {
 // the notice it gave, or null, with the notice answered and Again pressed.
 async function playGame(page, milliseconds, { tap = false } = {}) {
   await k.holdClock(page);
-  await pressControl(page, k.titles.main, "Command1", { tap });
+  await pressControl(page, k.titles.main, main.start, { tap });
   await k.passTime(page, milliseconds);
-  await pressControl(page, k.titles.main, "Command2", { tap });
+  await pressControl(page, k.titles.main, main.stop, { tap });
   // A notice is up as soon as the press has been handled.
   const [front] = await k.windows(page);
   await k.releaseClock(page);
@@ -63,7 +65,7 @@ async function playGame(page, milliseconds, { tap = false } = {}) {
     notice = front.title;
     await k.dismissNotice(page, notice, { tap });
   }
-  await pressControl(page, k.titles.main, "Command3", { tap });
+  await pressControl(page, k.titles.main, main.again, { tap });
   return notice;
 }
 
@@ -146,23 +148,23 @@ const scenarios = {
   async training({ page, url }) {
     await page.clock.install();
     await k.load(page, url);
-    await pressControl(page, k.titles.main, "Command5");
+    await pressControl(page, k.titles.main, main.training);
     await k.waitForWindow(page, k.titles.training);
     await assertAtPlace(page, k.titles.training);
     assert.deepEqual((await k.windows(page)).map((window) => window.title), [k.titles.training, k.titles.main]);
     await k.holdClock(page);
-    await pressControl(page, k.titles.training, "Command1");
+    await pressControl(page, k.titles.training, training.start);
     await k.passTime(page, 3020);
-    await pressControl(page, k.titles.training, "Command2");
+    await pressControl(page, k.titles.training, training.stop);
     await k.releaseClock(page);
     await k.dismissNotice(page, k.titles.congratulation);
-    await pressControl(page, k.titles.training, "Command4");
+    await pressControl(page, k.titles.training, training.endTraining);
     await k.waitForWindow(page, k.titles.training, { present: false });
 
     await k.chooseMenuItem(page, "メニュー", "practice");
     await k.waitForWindow(page, k.titles.training);
     await k.waitForWindow(page, k.titles.main, { present: false });
-    await pressControl(page, k.titles.training, "Command4");
+    await pressControl(page, k.titles.training, training.endTraining);
     await k.waitForWindow(page, k.titles.main);
     await k.waitForWindow(page, k.titles.training, { present: false });
   },
@@ -177,13 +179,13 @@ const scenarios = {
     await assertAtPlace(page, "操作方法");
     await k.until("a tone", async () => (await tonesPlayed(page)) === 1);
     await k.chooseMenuItem(page, "ヘルプ", "use");
-    await pressControl(page, "操作方法", "Command1");
+    await pressControl(page, "操作方法", instructions.close);
     await k.waitForWindow(page, "操作方法", { present: false });
     assert.equal(await tonesPlayed(page), 1, "a window brought to the front is not loaded again");
     await k.chooseMenuItem(page, "ヘルプ", "use");
     await k.waitForWindow(page, "操作方法");
     await k.until("a second tone", async () => (await tonesPlayed(page)) === 2);
-    await pressControl(page, "操作方法", "Command1");
+    await pressControl(page, "操作方法", instructions.close);
     await k.chooseMenuItem(page, "ヘルプ", "ver");
     const [about] = await k.windows(page);
     assert.notEqual(about.title, k.titles.main);
@@ -199,8 +201,8 @@ const scenarios = {
   async keyboard({ page, url }) {
     await page.clock.install();
     await k.load(page, url);
-    await pressControl(page, k.titles.main, "Text1");
-    // Text1, Clear list, Training, the list, (Again is disabled) Start.
+    await pressControl(page, k.titles.main, main.shownTime);
+    // The shown time, Clear list, Training, the list, (Again is disabled) Start.
     for (let tab = 0; tab < 4; tab += 1) await page.keyboard.press("Tab");
     await k.holdClock(page);
     await page.keyboard.press("Space");
@@ -233,21 +235,21 @@ const scenarios = {
     await assertAllInView(page);
     assert.equal(await playGame(page, 3000, { tap: true }), k.titles.congratulation);
     await k.holdClock(page);
-    await pressControl(page, k.titles.main, "Command1", { tap: true });
+    await pressControl(page, k.titles.main, main.start, { tap: true });
     await k.passTime(page, 3100);
-    await pressControl(page, k.titles.main, "Command2", { tap: true });
+    await pressControl(page, k.titles.main, main.stop, { tap: true });
     await assertAllInView(page);
     await k.releaseClock(page);
     await k.dismissNotice(page, k.titles.nearMiss, { tap: true });
-    await pressControl(page, k.titles.main, "Command3", { tap: true });
-    await pressControl(page, k.titles.main, "Command5", { tap: true });
+    await pressControl(page, k.titles.main, main.again, { tap: true });
+    await pressControl(page, k.titles.main, main.training, { tap: true });
     await k.waitForWindow(page, k.titles.training);
     await assertAllInView(page);
-    await pressControl(page, k.titles.training, "Command4", { tap: true });
+    await pressControl(page, k.titles.training, training.endTraining, { tap: true });
     await k.chooseMenuItem(page, "ヘルプ", "use", { tap: true });
     await k.waitForWindow(page, "操作方法");
     await assertAllInView(page);
-    await pressControl(page, "操作方法", "Command1", { tap: true });
+    await pressControl(page, "操作方法", instructions.close, { tap: true });
     await k.waitForWindow(page, "操作方法", { present: false });
   },
 
