@@ -18,8 +18,9 @@ class Schedule;
 // Events are due at start + n * interval, so they never drift. Which clock
 // keeps that schedule is the platform's (schedule.h): on Linux the kernel's,
 // which wakes the event loop within microseconds; on Windows a waitable timer
-// armed a little early and waited out on the performance counter, as close. An event that comes so late
-// that the next is due too still counts once, like any timer event.
+// armed a little early and waited out on the performance counter, as close.
+// An event that comes so late that the next is due too still counts once,
+// like any timer event.
 class IntervalTimer final : public QObject
 {
     Q_OBJECT
