@@ -135,8 +135,10 @@ if command -v wine >/dev/null && [[ -x "$bench_dir/kadrelo_xpresses" ]] &&
         sed "s/^/${timer}_/" "$work/judge"
     done 2>&1 | quiet > "$work/wine"
     # The game itself, started afresh for each game, so that no notice of the
-    # one before holds the keyboard: Start and Stop clicked with the mouse
-    # 3000.6 ms apart; the notice's title tells the judgement.
+    # one before holds the keyboard. A warm-up game clicked with the mouse
+    # (one second, Stop, Again) gives it the keyboard, with the focus on
+    # Start; then Return starts and stops it 3000.6 ms apart, as the floor
+    # program's games; the notice's title tells the judgement.
     if [[ -n "${KADRELO_BENCH_WINDOWS:-}" && -f "$KADRELO_BENCH_WINDOWS/kadrelo.exe" ]]; then
         echo "The game under Wine: $games games judged" >&2
         window_names() {
@@ -159,10 +161,14 @@ if command -v wine >/dev/null && [[ -x "$bench_dir/kadrelo_xpresses" ]] &&
                 continue
             fi
             sleep 1
-            # The window's position, its menu bar at the top: the Start and
-            # Stop buttons' centres.
+            # The window's position, its menu bar at the top: the Start, Stop
+            # and Again buttons' centres.
             eval "$(xdotool getwindowgeometry --shell "$main")"
-            "$bench_dir/kadrelo_xpresses" 1 3000.6 "$((X + 75)),$((Y + 17))" "$((X + 75)),$((Y + 57))" >/dev/null
+            "$bench_dir/kadrelo_xpresses" 1 1000 "$((X + 75)),$((Y + 17))" "$((X + 75)),$((Y + 57))" >/dev/null
+            sleep 0.3
+            xdotool mousemove "$((X + 75))" "$((Y + 97))" click 1
+            sleep 0.5
+            "$bench_dir/kadrelo_xpresses" 1 3000.6 >/dev/null
             title=""
             for _ in {1..20}; do
                 title="$(window_names | grep -x -E 'おめでとうございます|ざんねんでした' | head -n1 || true)"
@@ -333,7 +339,7 @@ if wine:
     if notices:
         congratulated = notices.count("おめでとうございます")
         print(f"\nThe game's Windows build (KADRELO_BENCH_WINDOWS), started afresh for each game, Start and Stop")
-        print(f"clicked 3000.6 ms apart: judged 3.0 (おめでとうございます) {congratulated} of {len(notices)}, "
+        print(f"pressed with Return 3000.6 ms apart: judged 3.0 (おめでとうございます) {congratulated} of {len(notices)}, "
               f"a tenth off (ざんねんでした) {notices.count('ざんねんでした')}, other {notices.count('none')}.")
     else:
         print("\nThe game's own Windows build is judged the same way where KADRELO_BENCH_WINDOWS names it; not in this run.")
