@@ -52,7 +52,7 @@ int titleBarWidth(const QMessageBox& box)
     // already, measured at that size and widened by what bold adds to a Latin
     // face (Japanese glyphs keep their full width), is as good a guess.
     constexpr qreal boldWidening = 1.1;
-    const QFont own = box.font();
+    const QFont& own = box.font();
     const qreal dotsPerInch = box.logicalDpiY();
     const qreal scale =
         pixelSize(QFontDatabase::systemFont(QFontDatabase::TitleFont), dotsPerInch) /

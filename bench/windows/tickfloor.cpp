@@ -338,6 +338,8 @@ void report()
 
 } // namespace
 
+// main's parameters are as the language fixes them.
+// cppcheck-suppress constParameter
 int main(int argc, char* argv[])
 {
     if (argc < 4 || (std::strcmp(argv[1], "ticks") != 0 && std::strcmp(argv[1], "judge") != 0)) {
