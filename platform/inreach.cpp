@@ -79,9 +79,9 @@ constexpr std::chrono::milliseconds activationTime{1000};
 // and a notice blocks every other window: those come back at once, and so do
 // they when the desktop withdraws them into a scratchpad (X11 tells), or stops
 // drawing them (Wayland, where a redraw now and then tells while nothing
-// behind is shown). A window minimised along with a window behind it (the
-// program minimised as a whole) stays so, and one on another workspace is left
-// there unless it is a notice.
+// behind is shown). A window minimised or taken away along with a window
+// behind it (the program minimised as a whole) stays so, and one on another
+// workspace is left there unless it is a notice.
 class ReachGuard final : public QObject
 {
 public:
@@ -261,10 +261,20 @@ private:
         });
     }
 
+    // Some window behind is shown but out of view too: the desktop took the
+    // program away as a whole (KWin minimises a notice's main window with it,
+    // which a Wayland client is not told), and the player brings it back.
+    [[nodiscard]] bool behindOutOfView() const
+    {
+        const auto windows = QApplication::topLevelWidgets();
+        return std::any_of(windows.begin(), windows.end(),
+                           [this](const QWidget* w) { return isBehindWindow(w) && !inView(w); });
+    }
+
     void bringBackIfOutOfView()
     {
         const bool clicked = std::exchange(clicked_, false);
-        const bool leftAlone = std::exchange(alone_, false) && alone();
+        const bool leftAlone = std::exchange(alone_, false) && alone() && !behindOutOfView();
         if (!reached_ || !window_->isVisible()) {
             reached_ = false;
             return;
