@@ -161,7 +161,7 @@ const scenarios = {
     await pressControl(page, k.titles.training, training.endTraining);
     await k.waitForWindow(page, k.titles.training, { present: false });
 
-    await k.chooseMenuItem(page, "メニュー", "practice");
+    await k.chooseMenuItem(page, "メニュー", main.trainingItem);
     await k.waitForWindow(page, k.titles.training);
     await k.waitForWindow(page, k.titles.main, { present: false });
     await pressControl(page, k.titles.training, training.endTraining);
@@ -174,21 +174,24 @@ const scenarios = {
   async instructions({ page, url }) {
     await countTones(page);
     await k.load(page, url);
-    await k.chooseMenuItem(page, "ヘルプ", "use");
+    await k.chooseMenuItem(page, "ヘルプ", main.instructionsItem);
     await k.waitForWindow(page, "操作方法");
     await assertAtPlace(page, "操作方法");
     await k.until("a tone", async () => (await tonesPlayed(page)) === 1);
-    await k.chooseMenuItem(page, "ヘルプ", "use");
+    await k.chooseMenuItem(page, "ヘルプ", main.instructionsItem);
     await pressControl(page, "操作方法", instructions.close);
     await k.waitForWindow(page, "操作方法", { present: false });
     assert.equal(await tonesPlayed(page), 1, "a window brought to the front is not loaded again");
-    await k.chooseMenuItem(page, "ヘルプ", "use");
+    await k.chooseMenuItem(page, "ヘルプ", main.instructionsItem);
     await k.waitForWindow(page, "操作方法");
     await k.until("a second tone", async () => (await tonesPlayed(page)) === 2);
     await pressControl(page, "操作方法", instructions.close);
-    await k.chooseMenuItem(page, "ヘルプ", "ver");
-    const [about] = await k.windows(page);
-    assert.notEqual(about.title, k.titles.main);
+    await k.waitForWindow(page, "操作方法", { present: false });
+    await k.chooseMenuItem(page, "ヘルプ", main.aboutItem);
+    const about = await k.until("the About notice in front", async () => {
+      const [front] = await k.windows(page);
+      return front && front.title !== k.titles.main ? front : null;
+    });
     assert.match(await k.noticePrompt(page), /1\.01/);
     await k.dismissNotice(page, about.title);
   },
@@ -246,7 +249,7 @@ const scenarios = {
     await k.waitForWindow(page, k.titles.training);
     await assertAllInView(page);
     await pressControl(page, k.titles.training, training.endTraining, { tap: true });
-    await k.chooseMenuItem(page, "ヘルプ", "use", { tap: true });
+    await k.chooseMenuItem(page, "ヘルプ", main.instructionsItem, { tap: true });
     await k.waitForWindow(page, "操作方法");
     await assertAllInView(page);
     await pressControl(page, "操作方法", instructions.close, { tap: true });
@@ -257,7 +260,7 @@ const scenarios = {
   // again.
   async exit({ page, url }) {
     await k.load(page, url);
-    await k.chooseMenuItem(page, "メニュー", "end");
+    await k.chooseMenuItem(page, "メニュー", main.exitItem);
     await page.locator("#ended").waitFor({ state: "visible", timeout: k.patience });
     assert.match(await page.locator("#ended").innerText(), /終了しました/);
     assert.equal(await page.locator(".qt-window").count(), 0);
