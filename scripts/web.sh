@@ -149,8 +149,12 @@ build_game() {
     export KADRELO_QT_WASM="$qt_prefix"
     say "Building Kadrelo for the browser in $build_dir"
     # shellcheck disable=SC2086 # KADRELO_CMAKE_ARGS is a list of arguments
-    cmake --preset web -S "$repo_root" -B "$build_dir" ${KADRELO_CMAKE_ARGS:-}
+    cmake --preset web -S "$repo_root" -B "$build_dir" \
+        -DKADRELO_WEB_OUTPUT_CACHE="$cache_dir/web-outputs" ${KADRELO_CMAKE_ARGS:-}
     cmake --build "$build_dir" --parallel "$jobs"
+    # The compressed copies of the newest builds are kept, the rest let go.
+    # shellcheck disable=SC2012 # the cache's own files, named by hashes
+    ls -1t "$cache_dir/web-outputs/compressed"/* 2>/dev/null | tail -n +41 | xargs -r rm -f
     say "Made $build_dir/index.html: serve the folder, e.g. python3 -m http.server -d $build_dir"
     say "Tests in Chromium: ctest --preset web"
 }
