@@ -122,6 +122,9 @@ chroot_run() {
     setsid unshare --mount --propagation private -- bash -c '
         root="$1" count="$2"
         shift 2
+        # The root a mount point of its own, so that a run inside can make
+        # its own private namespace in turn (a release chroot'"'"'s Debian 13).
+        mount --bind "$root" "$root" || exit 1
         for ((i = 0; i < count; i++)); do
             mkdir -p "$root$1" && mount --bind "$1" "$root$1" || exit 1
             shift
