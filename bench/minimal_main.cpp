@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -12,9 +14,19 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
-    // The game's Japanese faces, first found first, at the layouts' size.
+    // The first installed of the game's Japanese faces, at the layouts' size,
+    // by its one name as the game names it: a font of two families would have
+    // the toolkit sort every installed font for fallbacks before the first
+    // frame, which a font of one family leaves until a glyph is missing.
+    const QStringList installed = QFontDatabase::families();
     QFont font;
-    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    for (const QString& family :
+         {QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")}) {
+        if (installed.contains(family, Qt::CaseInsensitive)) {
+            font.setFamily(family);
+            break;
+        }
+    }
     font.setPointSizeF(9);
     QApplication::setFont(font);
     const std::unique_ptr<QWidget> window(kadrelo::bench::makeMinimalWindow());

@@ -1,6 +1,7 @@
 // A plain window: menu bar, buttons, labels, a line edit and a list.
 #include "minimal_window.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,7 +34,13 @@ QWidget* makeMinimalWindow()
     }
     (new QPushButton(QString::fromUtf8("リストクリア"), client))->setGeometry(192, 128, 97, 25);
     (new QLabel(QString::fromUtf8("ただいまのタイム"), client))->setGeometry(160, 16, 105, 17);
-    (new QLineEdit(client))->setGeometry(152, 32, 137, 33);
+    // The time box in the same face at twice the size, as the game's layout
+    // has it: a font engine of its own.
+    auto* shownTime = new QLineEdit(client);
+    shownTime->setGeometry(152, 32, 137, 33);
+    QFont large = shownTime->font();
+    large.setPointSizeF(18);
+    shownTime->setFont(large);
     (new QLabel(QString::fromUtf8("今回の今までのタイム"), client))->setGeometry(160, 72, 121, 17);
     (new QListWidget(client))->setGeometry(152, 88, 137, 40);
     return window;

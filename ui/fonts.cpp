@@ -8,9 +8,11 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
@@ -109,16 +111,49 @@ bool looksRounded(const QString& family)
            family.contains(QString::fromUtf8("ﾏﾙ"));
 }
 
-template <class Control, class Fits> void shrinkUntil(Control* control, Fits fits)
+// The size each caption came to, by all that its fit depends on: the caption,
+// the font it starts from, the area and how the caption is laid out in it, and
+// the resolution of the screen it is measured for. A window loaded again
+// measures none of its captions again. The installed fonts changing forgets
+// them all.
+QHash<QString, qreal>& fittedSizes()
+{
+    static QHash<QString, qreal> sizes;
+    return sizes;
+}
+
+QString fitKey(const QWidget* control, const QString& caption, const QRectF& area,
+               Qt::Alignment alignment, bool wordWrap)
+{
+    return QStringList{control->font().key(),
+                       caption,
+                       QString::number(area.x()),
+                       QString::number(area.y()),
+                       QString::number(area.width()),
+                       QString::number(area.height()),
+                       QString::number(alignment.toInt()),
+                       QString::number(static_cast<int>(wordWrap)),
+                       QString::number(control->logicalDpiX()),
+                       QString::number(control->logicalDpiY()),
+                       QString::number(control->devicePixelRatioF())}
+        .join(u'\n');
+}
+
+template <class Control, class Fits>
+void shrinkUntil(Control* control, const QString& key, Fits fits)
 {
     QFont font = control->font();
-    const qreal smallest = font.pointSizeF() * smallestShare;
-    bool shrunk = false;
-    while (!fits(font) && font.pointSizeF() - shrinkStep >= smallest) {
-        font.setPointSizeF(font.pointSizeF() - shrinkStep);
-        shrunk = true;
+    const qreal given = font.pointSizeF();
+    auto fitted = fittedSizes().constFind(key);
+    if (fitted == fittedSizes().cend()) {
+        const qreal smallest = given * smallestShare;
+        while (!fits(font) && font.pointSizeF() - shrinkStep >= smallest) {
+            font.setPointSizeF(font.pointSizeF() - shrinkStep);
+        }
+        fitted = fittedSizes().insert(key, font.pointSizeF());
     }
-    if (shrunk) {
+    if (*fitted != given) {
+        font.setPointSizeF(*fitted);
         control->setFont(font);
     }
 }
@@ -192,7 +227,8 @@ QRect captionArea(const QPushButton* button)
 void shrinkToFit(QPushButton* button)
 {
     const QRect area = captionArea(button);
-    shrinkUntil(button, [&](const QFont& font) {
+    const QString key = fitKey(button, button->text(), area, Qt::AlignCenter, false);
+    shrinkUntil(button, key, [&](const QFont& font) {
         return captionFits(font, button, button->text(), area, Qt::AlignCenter, false);
     });
 }
@@ -200,7 +236,8 @@ void shrinkToFit(QPushButton* button)
 void shrinkToFit(QLabel* label)
 {
     const QRect area = label->contentsRect();
-    shrinkUntil(label, [&](const QFont& font) {
+    const QString key = fitKey(label, label->text(), area, label->alignment(), label->wordWrap());
+    shrinkUntil(label, key, [&](const QFont& font) {
         return captionFits(font, label, label->text(), area, label->alignment(), label->wordWrap());
     });
 }
@@ -327,6 +364,8 @@ void installJapaneseFonts()
     }
     QApplication::setFont(defaultFont());
     qApp->installEventFilter(new DefaultFaceKeeper(qApp));
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qApp,
+                     [] { fittedSizes().clear(); });
 }
 
 bool japaneseFontFound()

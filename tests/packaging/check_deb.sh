@@ -10,7 +10,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && cpack --config "$build_dir/CPackConfig.cmake" -G DEB >/dev/null)
 deb="$(ls "$work"/kadrelo_*.deb)"
 dpkg-deb --field "$deb" Depends | tee "$work/depends"
-for needed in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-motoya-l-maruberi; do
+for needed in libqt6widgets6 qt6-qpa-plugins fonts-ipafont-gothic fonts-motoya-l-maruberi libcanberra; do
     grep -q "$needed" "$work/depends" || { echo "Depends lacks $needed" >&2; exit 1; }
 done
 # The sound server, and libcanberra's backend for it, are the desktop's own.

@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMainWindow>
@@ -543,6 +544,47 @@ private Q_SLOTS:
                                  .arg(control->objectName(), QFontInfo(control->font()).family())));
             }
         });
+    }
+
+    void captionShrinksOnlyWhereCut_data()
+    {
+        QTest::addColumn<QStringList>("captions");
+        const QString cut = QString::fromUtf8("ただいまのタイムただいまの");
+        const QString fitting = QString::fromUtf8("タイム");
+        QTest::newRow("cut, then fitting") << QStringList{cut, fitting};
+        QTest::newRow("fitting, then cut") << QStringList{fitting, cut};
+        QTest::newRow("cut, then cut again") << QStringList{cut, cut};
+    }
+
+    // A fixed-size caption that the face would cut is set smaller until it
+    // fits, and one that fits keeps the layout's size, however the windows
+    // shown before had the same control in the same place; the same caption
+    // comes to the same size each time.
+    void captionShrinksOnlyWhereCut()
+    {
+        QFETCH(QStringList, captions);
+        std::map<QString, qreal> sizes;
+        for (const QString& caption : captions) {
+            QWidget window;
+            auto* label = new QLabel(caption, &window);
+            label->setGeometry(8, 8, 121, 17);
+            label->setFixedSize(label->size());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QString cut = captionCut(label);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            const qreal size = label->font().pointSizeF();
+            const bool fitsAsGiven =
+                QFontMetricsF(QApplication::font(), label).tightBoundingRect(caption).width() <=
+                label->contentsRect().width();
+            if (fitsAsGiven) {
+                QCOMPARE(size, QApplication::font().pointSizeF());
+            } else {
+                QVERIFY2(size < QApplication::font().pointSizeF(), qPrintable(caption));
+            }
+            const auto [earlier, first] = sizes.emplace(caption, size);
+            QCOMPARE(size, earlier->second);
+        }
     }
 
     void instructionsLinesShow_data()
