@@ -4,7 +4,8 @@
 //   kadrelo_bench idle kadrelo|minimal SECONDS wake-ups while nothing runs, on a display
 //   kadrelo_bench running training|main SECONDS [shm]
 //                                              wake-ups and CPU time while a stopwatch runs, on
-//                                              a display; with shm, X11's shared memory kept
+//                                              a display, of all threads and of each by name;
+//                                              with shm, X11's shared memory kept
 //   kadrelo_bench notice kadrelo|plain        peak memory the first notice adds, on a display
 //   kadrelo_bench cycles COUNT                 resident memory over visits and games, offscreen
 //   kadrelo_bench list GAMES                   CPU time of a game and of Clear list by list length,
@@ -28,9 +29,11 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -106,9 +109,11 @@ int runningMode(bool training, int seconds)
     long allBefore = 0;
     long serverBefore = 0;
     double cpuBefore = 0;
+    std::vector<kadrelo::bench::ThreadSwitches> threadsBefore;
     QTimer::singleShot(2500, [&] {
         mainBefore = kadrelo::bench::mainThreadContextSwitches(voluntary);
         allBefore = kadrelo::bench::contextSwitches(voluntary);
+        threadsBefore = kadrelo::bench::threadsContextSwitches(voluntary);
         serverBefore = server > 0 ? kadrelo::bench::processWakeUps(server) : 0;
         cpuBefore = kadrelo::bench::cpuMs();
     });
@@ -122,9 +127,24 @@ int runningMode(bool training, int seconds)
                 ? static_cast<double>(kadrelo::bench::processWakeUps(server) - serverBefore) /
                       seconds
                 : -1.0;
-        std::printf("main_per_s=%.2f all_per_s=%.2f cpu_ms_per_s=%.2f server_per_s=%.2f\n",
+        std::printf("main_per_s=%.2f all_per_s=%.2f cpu_ms_per_s=%.2f server_per_s=%.2f",
                     static_cast<double>(main) / seconds, static_cast<double>(all) / seconds,
                     cpu / seconds, serverPerSecond);
+        // Each thread's share, by name, in the order the threads were started
+        // (the main thread's count holds this timer's wake-up).
+        const char* separator = " threads=";
+        for (const kadrelo::bench::ThreadSwitches& thread :
+             kadrelo::bench::threadsContextSwitches(voluntary)) {
+            const auto before = std::find_if(
+                threadsBefore.begin(), threadsBefore.end(),
+                [&thread](const kadrelo::bench::ThreadSwitches& t) { return t.id == thread.id; });
+            const long woken =
+                thread.switches - (before != threadsBefore.end() ? before->switches : 0);
+            std::printf("%s%s:%.1f", separator, thread.name.constData(),
+                        static_cast<double>(woken) / seconds);
+            separator = ",";
+        }
+        std::printf("\n");
         // Not quit(): that asks the windows to close first, and the training
         // window takes a close as End training instead.
         QCoreApplication::exit(0);

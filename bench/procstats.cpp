@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,6 +64,23 @@ long switchesOfTasks(const QString& process, Switches kind)
 }
 
 } // namespace
+
+std::vector<ThreadSwitches> threadsContextSwitches(Switches kind)
+{
+    std::vector<ThreadSwitches> threads;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task) + QStringLiteral("/comm"));
+        const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : "?";
+        threads.push_back(
+            {task.toLong(), name,
+             threadContextSwitches(tasks.filePath(task) + QStringLiteral("/status"), kind)});
+    }
+    // Thread ids grow as threads are started.
+    std::sort(threads.begin(), threads.end(),
+              [](const ThreadSwitches& a, const ThreadSwitches& b) { return a.id < b.id; });
+    return threads;
+}
 
 long contextSwitches(Switches kind)
 {

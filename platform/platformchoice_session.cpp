@@ -28,6 +28,12 @@ void choosePlatform()
         qputenv("QT_XCB_NO_MITSHM", "1");
         sharedMemoryDeclined = true;
     }
+    // Natively on Wayland each repaint costs the toolkit's event threads
+    // their wake-ups whatever the environment says. One setting
+    // (QT_WAYLAND_FRAME_CALLBACK_TIMEOUT=0) would save the main thread one a
+    // tick, but it also keeps the toolkit from learning that the compositor
+    // stopped drawing a window, which is how a minimised training window
+    // comes back (inreach.cpp); so it is left as it is.
 }
 
 void forgetPlatformChoice()
