@@ -43,6 +43,18 @@ chroot_make() {
     # (a mirror may serve testing's a little late; stable releases must be
     # current).
     cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+    # The certificate authorities the machine adds to Debian's (a proxy's, say)
+    # trusted inside too, as the downloads there take the same network: once
+    # the chroot has ca-certificates, they are in its store; before, its
+    # installation puts them there.
+    local added=/usr/local/share/ca-certificates
+    if compgen -G "$added/*.crt" >/dev/null && ! diff -rq "$added" "$root$added" >/dev/null 2>&1; then
+        mkdir -p "$root$added"
+        cp -L "$added"/*.crt "$root$added/"
+        if [[ -x "$root/usr/sbin/update-ca-certificates" ]]; then
+            chroot "$root" /usr/sbin/update-ca-certificates >&2
+        fi
+    fi
     printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
     chmod 755 "$root/usr/sbin/policy-rc.d"
     local valid_until="$root/etc/apt/apt.conf.d/99kadrelo-valid-until"
