@@ -56,8 +56,9 @@ export const titles = {
 };
 
 // One test's browser, page server and page. `site` is the build folder with
-// the page; `port` this test's own.
-export async function open({ site, port, context = {}, beforeLoad } = {}) {
+// the page; `port` the server's, by default a free one the system picks, so
+// that tests and whole runs beside each other never share one.
+export async function open({ site, port = 0, context = {}, beforeLoad } = {}) {
   const server = await serve(resolve(site ?? process.env.KADRELO_WEB_SITE ?? `${here}/../../build-web`), port);
   const browser = await chromium.launch({
     executablePath: chromiumPath(),
@@ -71,7 +72,7 @@ export async function open({ site, port, context = {}, beforeLoad } = {}) {
   page.on("console", (message) => {
     if (message.type() === "error") problems.push(`console error: ${message.text()}`);
   });
-  const url = `http://127.0.0.1:${port}/`;
+  const url = `http://127.0.0.1:${server.address().port}/`;
   if (beforeLoad) await beforeLoad(page);
   const session = {
     browser, context: browserContext, page, problems, server, url,
@@ -124,6 +125,20 @@ export async function waitForWindow(page, title, { present = true } = {}) {
       return names.includes(wanted) === present;
     },
     [title, present], { timeout: patience, polling: 50 });
+}
+
+// Waits until the window with this title has the keyboard: Qt gives a window
+// the page's focus once it has activated it, and a key pressed before goes to
+// the window that had it.
+export async function waitForKeyboard(page, title) {
+  await page.waitForFunction(
+    (wanted) => {
+      const shadow = document.querySelector("#qt-shadow-container")?.shadowRoot;
+      const focused = shadow?.activeElement?.closest?.(".qt-window");
+      return Boolean(focused) && focused.style.display !== "none" &&
+        (focused.querySelector(".window-name")?.textContent ?? "") === wanted;
+    },
+    title, { timeout: patience, polling: 50 });
 }
 
 // The page's clock, held still: the stopwatch's timer then ticks only as the
@@ -231,6 +246,7 @@ export async function chooseMenuItem(page, caption, item, { tap = false } = {}) 
 export async function dismissNotice(page, title, { tap = false, key } = {}) {
   await waitForWindow(page, title);
   if (key) {
+    await waitForKeyboard(page, title);
     await page.keyboard.press(key);
   } else {
     await pressAt(page, await noticeButton(page, title), { tap });

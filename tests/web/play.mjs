@@ -1,5 +1,5 @@
 // The page in Debian's Chromium, one scenario a run:
-//   node play.mjs SCENARIO --port PORT [--site FOLDER]
+//   node play.mjs SCENARIO [--port PORT] [--site FOLDER]
 // Each plays what a visitor does and fails at the first thing that is not as
 // it should be. CTest runs each as a test of its own (label web).
 import assert from "node:assert/strict";
@@ -224,7 +224,9 @@ const scenarios = {
     await k.dismissNotice(page, k.titles.nearMiss, { key: "Enter" });
 
     await k.pressAt(page, await k.placeIn(page, k.titles.main, "QMenuBar.QAction", "ヘルプ"));
+    // The menu, a window without a title, once it has the keyboard.
     await k.waitForWindow(page, "", { present: true });
+    await k.waitForKeyboard(page, "");
     await page.keyboard.press("ArrowDown");
     await page.keyboard.press("Enter");
     await k.waitForWindow(page, "操作方法");
@@ -291,13 +293,13 @@ const { values, positionals } = parseArgs({
   options: { port: { type: "string" }, site: { type: "string" } },
 });
 const [name] = positionals;
-if (!scenarios[name] || !values.port) {
-  console.error(`usage: node play.mjs (${Object.keys(scenarios).join("|")}) --port PORT [--site FOLDER]`);
+if (!scenarios[name]) {
+  console.error(`usage: node play.mjs (${Object.keys(scenarios).join("|")}) [--port PORT] [--site FOLDER]`);
   process.exit(2);
 }
 const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true, deviceScaleFactor: 3 };
 const session = await k.open({
-  site: values.site, port: Number(values.port), context: name === "touch" ? phone : {},
+  site: values.site, port: Number(values.port ?? 0), context: name === "touch" ? phone : {},
 });
 try {
   await scenarios[name](session);
