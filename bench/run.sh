@@ -251,11 +251,13 @@ if want wine && command -v wine >/dev/null && [[ -x "$bench_dir/kadrelo_xpresses
                 continue
             fi
             sleep 1
-            # The window's place: its menu bar at the top, then the 340 x 178
-            # client area of the layout, whose Start, Stop and Again buttons
-            # are 105 x 25 at (24, 8), (24, 48) and (24, 88).
-            X="" Y="" HEIGHT=""
-            eval "$(xdotool getwindowgeometry --shell "$main")" || true
+            # The window's place on the screen (xwininfo's, which counts the
+            # window manager's frame once): its menu bar at the top, then the
+            # 340 x 178 client area of the layout, whose Start, Stop and Again
+            # buttons are 105 x 25 at (24, 8), (24, 48) and (24, 88).
+            read -r X Y HEIGHT < <(xwininfo -id "$main" 2>/dev/null | awk '
+                /Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
+                /^ *Height/ { h = $2 } END { print x, y, h }') || true
             title=""
             if [[ -n "$HEIGHT" ]]; then
                 client=$((Y + HEIGHT - 178))
