@@ -291,7 +291,6 @@ fi
     echo "Written by \`bench/run.sh\` (RUNS30=$runs30, RUNS600=$runs600, STARTUPS=$startups${KADRELO_BENCH_ONLY:+, KADRELO_BENCH_ONLY=$parts}) on"
     echo "$(date -u +%F), $(. /etc/os-release && echo "$PRETTY_NAME"), Qt $(qtpaths6 --qt-version 2>/dev/null || echo '?'),"
     echo "$(nproc) cores; other work on the machine shows in the worst cases."
-    echo
     python3 - "$work" "$parts" <<'PY'
 import os, statistics, sys, re
 work = sys.argv[1]
