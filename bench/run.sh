@@ -241,7 +241,8 @@ if want wine && command -v wine >/dev/null && [[ -x "$bench_dir/kadrelo_xpresses
             game_pid=$!
             main=""
             for _ in {1..300}; do
-                main="$(xdotool search --name '^Kadrelo-' 2>/dev/null | head -n1)"
+                # Nothing found yet is no failure.
+                main="$(xdotool search --name '^Kadrelo-' 2>/dev/null | head -n1 || true)"
                 [[ -n "$main" ]] && break
                 sleep 0.1
             done
