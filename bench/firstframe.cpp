@@ -1,7 +1,7 @@
 // Linked into a program to time its start-up: once the QApplication exists, it
 // watches for the first paint of a window, then prints the time from the
-// launcher's exec (kadrelo_launch) and the peak memory by then, and ends the
-// program. The same file goes into the game as main() starts it and into the
+// moment kadrelo_launch started the program and the peak memory by then, and
+// ends the program. The same file goes into the game as main() starts it and into the
 // minimal program, so that both are timed alike.
 #include "launchstamp.h"
 
@@ -10,12 +10,31 @@
 #include <QTimer>
 #include <QWidget>
 
+#ifdef _WIN32
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
 
 namespace {
+
+// The most memory the process has had resident so far, in KiB.
+long peakResidentKb()
+{
+#ifdef _WIN32
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
 
 class FirstFrame final : public QObject
 {
@@ -31,10 +50,8 @@ protected:
             const std::int64_t elapsed = kadrelo::bench::monotonicNs() - launched_;
             // Printed once the frame has been painted, the memory it took included.
             QTimer::singleShot(0, this, [elapsed] {
-                rusage usage{};
-                getrusage(RUSAGE_SELF, &usage);
                 std::printf("first_frame_ms=%.2f peak_rss_kb=%ld\n",
-                            static_cast<double>(elapsed) / 1e6, usage.ru_maxrss);
+                            static_cast<double>(elapsed) / 1e6, peakResidentKb());
                 std::fflush(stdout);
                 // Not quit(): that asks the windows to close first.
                 QCoreApplication::exit(0);
