@@ -62,6 +62,6 @@ for file in "$stem".*; do
 done
 touch "$scratch/complete"
 rm -rf "$entry"
-mv "$scratch" "$entry" 2>/dev/null || rm -rf "$scratch"
+mv -T "$scratch" "$entry" 2>/dev/null || rm -rf "$scratch"
 # shellcheck disable=SC2012 # the cache's own entries, named by hashes
 ls -1t "$cache"/*/complete 2>/dev/null | tail -n +5 | xargs -r dirname | xargs -r rm -rf
